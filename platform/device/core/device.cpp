@@ -1,0 +1,108 @@
+#include "device/core/device.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+
+#include "device/kernel/clock.h"
+#include "device/kernel/log.h"
+#include "device/kernel/objects.h"
+#include "device/registry/registry.h"
+
+namespace ce::device {
+namespace {
+
+class PrivateDevice final : public Device {
+ public:
+  explicit PrivateDevice(const BootOptions& options)
+      : log_(make_local_log(options.log_path)),
+        clock_(make_local_clock(options.virtual_clock)),
+        objects_(make_local_objects(*clock_, *log_)),
+        registry_(make_local_registry(options.hive_path, *log_)),
+        screen_(options.screen) {}
+
+  ~PrivateDevice() override { shutdown(); }
+
+  Clock& clock() override { return *clock_; }
+  Log& log() override { return *log_; }
+  Objects& objects() override { return *objects_; }
+  Registry& registry() override { return *registry_; }
+  Screen screen() const override {
+    std::lock_guard lock(mutex_);
+    return screen_;
+  }
+  void set_screen(const Screen& screen) override {
+    std::lock_guard lock(mutex_);
+    screen_ = screen;
+  }
+  void shutdown() override { registry_->flush_all(); }
+
+ private:
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Objects> objects_;
+  std::unique_ptr<Registry> registry_;
+  mutable std::mutex mutex_;
+  Screen screen_;
+};
+
+// The process's device. Destroyed with the runtime library's statics, after the program's own.
+struct Holder {
+  std::mutex mutex;
+  std::unique_ptr<Device> device;
+};
+
+Holder& holder() {
+  static Holder h;
+  return h;
+}
+
+bool parse_screen(const char* text, Screen& screen) {
+  int w = 0, h = 0, dpi = 96;
+  int n = std::sscanf(text, "%dx%d@%d", &w, &h, &dpi);
+  if (n < 2 || w < 16 || h < 16 || w > 4096 || h > 4096 || dpi < 48 || dpi > 480) return false;
+  screen.width = w;
+  screen.height = h;
+  screen.dpi = dpi;
+  return true;
+}
+
+std::unique_ptr<Device> boot_or_die(const BootOptions& options) {
+  try {
+    return std::make_unique<PrivateDevice>(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "device: cannot boot: %s\n", e.what());
+    std::_Exit(70);
+  }
+}
+
+}  // namespace
+
+BootOptions BootOptions::from_environment() {
+  BootOptions o;
+  if (const char* v = std::getenv("CE_HIVE"); v && *v) o.hive_path = v;
+  if (const char* v = std::getenv("CE_LOG"); v && *v) o.log_path = v;
+  if (const char* v = std::getenv("CE_CLOCK"); v && std::string(v) == "virtual") o.virtual_clock = true;
+  if (const char* v = std::getenv("CE_SCREEN"); v && *v && !parse_screen(v, o.screen)) {
+    std::fprintf(stderr, "device: CE_SCREEN=\"%s\" is not WIDTHxHEIGHT[@DPI]; using 240x320@96\n", v);
+  }
+  return o;
+}
+
+Device& current() {
+  Holder& h = holder();
+  std::lock_guard lock(h.mutex);
+  if (!h.device) h.device = boot_or_die(BootOptions::from_environment());
+  return *h.device;
+}
+
+Device& boot_private(const BootOptions& options) {
+  Holder& h = holder();
+  std::lock_guard lock(h.mutex);
+  h.device.reset();
+  h.device = std::make_unique<PrivateDevice>(options);  // a malformed hive throws to the caller
+  return *h.device;
+}
+
+}  // namespace ce::device

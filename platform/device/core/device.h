@@ -1,0 +1,73 @@
+// The handset device: the state that is device-wide rather than per process (registry, kernel
+// objects such as named events and processes, the clock, the debug log, the screen, and later
+// the window station and the drivers).
+//
+// A program reaches its device through ce::device::current(). A program started without
+// CE_DEVICE boots a private device inside the process (this is also how unit tests run); a
+// program started on a running handset reaches the served device through a proxy with the
+// same interface. The interfaces of the pieces therefore take and return values only (ids,
+// numbers, strings, byte vectors), never pointers into device memory, so that each call can
+// travel over a socket.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ce::device {
+
+class Clock;     // kernel/clock.h
+class Log;       // kernel/log.h
+class Objects;   // kernel/objects.h
+class Registry;  // registry/registry.h
+
+// The screen as the display driver reports it.
+struct Screen {
+  int width = 240;
+  int height = 320;
+  int dpi = 96;
+  int orientation_degrees = 0;  // 0, 90, 180 or 270
+};
+
+// What a private device is booted with. from_environment() reads:
+//   CE_HIVE    path of the registry hive file (absent: the registry lives in memory only)
+//   CE_LOG     path of the log file (absent: standard error)
+//   CE_CLOCK   "virtual" for a clock that moves only when advanced (absent: real time)
+//   CE_SCREEN  "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", for example "480x640@192"
+struct BootOptions {
+  std::string hive_path;
+  std::string log_path;
+  bool virtual_clock = false;
+  Screen screen;
+
+  static BootOptions from_environment();
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual Clock& clock() = 0;
+  virtual Log& log() = 0;
+  virtual Objects& objects() = 0;
+  virtual Registry& registry() = 0;
+  virtual Screen screen() const = 0;
+  virtual void set_screen(const Screen& screen) = 0;
+  // Saves what must survive (the registry hive). Called at process exit for a private device.
+  virtual void shutdown() = 0;
+};
+
+// The process's device; boots a private one from the environment on first use.
+Device& current();
+
+// Replaces the process's device with a fresh private one (tests use this to start clean).
+Device& boot_private(const BootOptions& options);
+
+// Factories of the pieces of a private device, each defined by its piece.
+std::unique_ptr<Log> make_local_log(const std::string& path);
+std::unique_ptr<Clock> make_local_clock(bool virtual_clock);
+std::unique_ptr<Objects> make_local_objects(Clock& clock, Log& log);
+// Loads the hive when a path is given; throws std::runtime_error naming the file, the line and
+// the problem when the hive is malformed (the file is left untouched).
+std::unique_ptr<Registry> make_local_registry(const std::string& hive_path, Log& log);
+
+}  // namespace ce::device

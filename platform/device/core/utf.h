@@ -1,0 +1,16 @@
+// Conversions between the handset's UTF-16 text and the UTF-8 used in files, logs and sockets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ce {
+
+// Ill-formed input (a lone surrogate, an invalid byte) becomes U+FFFD; nothing is dropped.
+std::string to_utf8(std::u16string_view text);
+std::u16string to_utf16(std::string_view text);
+
+// A NUL-terminated 16-bit string from the handset (WCHAR* with -fshort-wchar); null gives "".
+std::u16string_view view16(const void* wide_nul_terminated);
+
+}  // namespace ce

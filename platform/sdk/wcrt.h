@@ -1,0 +1,33 @@
+// The platform's wide-character C run-time. coredll defines these under their standard names
+// for 16-bit WCHAR, so every handset module resolves them there. The standard functions are
+// declared by the C library's own headers; only the platform's additions are declared here.
+#pragma once
+
+#ifndef RC_INVOKED
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+int _wcsicmp(const wchar_t* a, const wchar_t* b);
+int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n);
+wchar_t* _wcsdup(const wchar_t* s);
+int _snwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...);
+int _vsnwprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list args);
+int _wtoi(const wchar_t* s);
+long _wtol(const wchar_t* s);
+// The window manager's formatter: %d %i %u %x %X %s %c %ls %%, width, zero pad, l and h. The
+// output is limited to 1024 characters, as on the platform.
+int wsprintfW(wchar_t* buffer, const wchar_t* format, ...);
+int wvsprintfW(wchar_t* buffer, const wchar_t* format, va_list args);
+#ifdef __cplusplus
+}
+// The platform's swprintf takes no count. It overloads the C library's counted form.
+int swprintf(wchar_t* buffer, const wchar_t* format, ...);
+int vswprintf(wchar_t* buffer, const wchar_t* format, va_list args);
+#endif
+#define wsprintf wsprintfW
+#endif  // RC_INVOKED
