@@ -186,6 +186,10 @@ static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryChemistry) == 52, "chemis
 
 CE_BEGIN_DECLS
 
+// The program's entry function, called by the start-up code with the program's instance, no
+// previous instance, the command line after the program name, and the show command.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);
+
 // Errors.
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD dwErrCode);
