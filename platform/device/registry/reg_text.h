@@ -12,9 +12,9 @@
 //   [-HKEY_LOCAL_MACHINE\Software\Obsolete]
 //
 // Text is UTF-8. Lines starting with ';' are comments; a line ending in a backslash continues on
-// the next one (long hex lists are wrapped that way). REG_SZ data is written as a quoted string only when it is a clean string (whole
-// UTF-16 units, one terminating NUL, no line breaks); otherwise as hex(1) so that every byte
-// survives.
+// the next one (long hex lists are wrapped that way). REG_SZ data is written as a quoted string
+// only when it is a clean string (whole UTF-16 units, one terminating NUL, no line breaks);
+// otherwise as hex(1), so that every byte survives.
 #pragma once
 
 #include <string>
