@@ -1,0 +1,197 @@
+// The "Backpack" page: the backpack battery's chemistry, charging state and charge, refreshed
+// once a second from the "BAT2:" device. The page paints its title, a separator, the bar frame,
+// the bar and the percentage itself.
+#include "../powerprops.h"
+
+#define BACKPACK_TIMER_ID 106
+
+HWND g_hBackpackDlg;
+int g_nBackpackPercent;
+BOOL g_bBackpackCharging;
+int g_nBackpackChemistry = 1;
+WCHAR g_szBackpackPercent[32];
+BOOL g_bBarShown;
+int g_nBarPercent;
+int g_nLastBarPercent = 101;
+HDC g_hDisplayDC;
+HDC g_hBarMemDC;
+HBITMAP g_hBarBitmap;
+
+void SetBackpackBar(BOOL bShow, int nPercent) {
+  if (bShow) {
+    g_bBarShown = TRUE;
+    if (nPercent < 0) {
+      return;
+    }
+    g_nBarPercent = nPercent;
+    if (nPercent != g_nLastBarPercent) {
+      InvalidateRect(g_hActivePage, NULL, TRUE);
+      g_nLastBarPercent = nPercent;
+    } else {
+      InvalidateRect(g_hActivePage, NULL, FALSE);
+    }
+  } else if (g_bBarShown) {
+    g_bBarShown = FALSE;
+    InvalidateRect(g_hActivePage, NULL, TRUE);
+  } else {
+    InvalidateRect(g_hActivePage, NULL, FALSE);
+  }
+}
+
+int UpdateBackpackVisibility(HWND hDlg) {
+  (void)hDlg;
+  if ((g_BackpackStatus.wFlags & BACKPACK_FLAG_VALID) && g_BackpackStatus.wPercent != 255) {
+    SetBackpackBar(TRUE, g_BackpackStatus.wPercent);
+  } else {
+    SetBackpackBar(FALSE, 0);
+  }
+  return 1;
+}
+
+static void SetCaption(HWND hDlg, int nId, HFONT hFont, LPCWSTR pszText) {
+  HWND hCtrl = GetDlgItem(hDlg, nId);
+  SendMessageW(hCtrl, WM_SETFONT, (WPARAM)hFont, TRUE);
+  SendMessageW(hCtrl, WM_SETTEXT, 0, (LPARAM)pszText);
+}
+
+void ShowBackpackCaptions(HWND hDlg) {
+  SetCaption(hDlg, IDC_BACKPACK_HEADING, g_hTitleFont, g_szBackpackBattery);
+  LPCWSTR pszChemistry = NULL;
+  switch (g_nBackpackChemistry) {
+    case 1: pszChemistry = g_szLiIon; break;
+    case 2: pszChemistry = g_szNiMH; break;
+    case 3: pszChemistry = g_szAlkaline; break;
+    default: break;
+  }
+  if (pszChemistry != NULL) {
+    SetCaption(hDlg, IDC_BACKPACK_CHEMISTRY, g_hTitleFont, pszChemistry);
+  }
+  if (g_bBackpackCharging == 1) {
+    SetCaption(hDlg, IDC_BACKPACK_STATE_LABEL, g_hTextFont, g_szState);
+    SetCaption(hDlg, IDC_BACKPACK_STATE_VALUE, g_hTextFont, g_szCharging);
+  } else {
+    SetCaption(hDlg, IDC_BACKPACK_STATE_LABEL, g_hTextFont, g_szRemaining);
+    SetCaption(hDlg, IDC_BACKPACK_STATE_VALUE, g_hTextFont, L"");
+  }
+}
+
+int ApplyBackpackStatus(void) {
+  WORD wFlags = g_BackpackStatus.wFlags;
+  if ((wFlags & BACKPACK_FLAG_ABSENT) || !(wFlags & BACKPACK_FLAG_VALID) || (wFlags & BACKPACK_FLAG_NO_TAKEOVER)) {
+    return 0;
+  }
+  g_nBackpackPercent = g_BackpackStatus.wPercent;
+  g_nBackpackChemistry = (g_BackpackStatus.wType >> 6) & 3;
+  g_bBackpackCharging = wFlags & BACKPACK_FLAG_CHARGING;
+  wsprintfW(g_szBackpackPercent, L"%d %%", g_nBackpackPercent);
+  ShowBackpackCaptions(g_hBackpackDlg);
+  if (g_BackpackStatus.wPercent != 255) {
+    SetBackpackBar(TRUE, g_nBackpackPercent);
+  }
+  return 0;
+}
+
+static void PaintBackpackPage(HWND hDlg) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hDlg, &ps);
+
+  RECT rcTitle;
+  GetClientRect(hDlg, &rcTitle);
+  rcTitle.left += 8;
+  rcTitle.bottom = rcTitle.top + 24;
+  HGDIOBJ hOldFont = SelectObject(hdc, g_hTitleFont);
+  SetTextColor(hdc, RGB(0, 0, 156));
+  DrawTextW(hdc, g_szTitle, -1, &rcTitle, DT_SINGLELINE | DT_VCENTER);
+  SelectObject(hdc, hOldFont);
+
+  MoveToEx(hdc, 0, rcTitle.bottom, NULL);
+  LineTo(hdc, 240, rcTitle.bottom);
+
+  if (g_bBarShown) {
+    // The frame is an outline only; the bar and the percentage are drawn over it.
+    static const POINT s_Frame[5] = {{30, 65}, {194, 65}, {194, 78}, {30, 78}, {30, 65}};
+    Polyline(hdc, s_Frame, 5);
+    if (g_nBarPercent > 0) {
+      SelectObject(g_hBarMemDC, g_hBarBitmap);
+      BITMAP bm;
+      memset(&bm, 0, sizeof(bm));
+      GetObjectW(g_hBarBitmap, sizeof(bm), &bm);
+      int nWidth = bm.bmWidth * g_nBarPercent / 100;
+      StretchBlt(hdc, 32, 67, nWidth, bm.bmHeight, g_hBarMemDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    }
+    RECT rcPercent = {98, 66, 140, 77};
+    DrawTextW(hdc, g_szBackpackPercent, -1, &rcPercent, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  EndPaint(hDlg, &ps);
+}
+
+static void InitBackpackPage(HWND hDlg) {
+  SHINITDLGINFO shidi;
+  shidi.dwMask = SHIDIM_FLAGS;
+  shidi.hDlg = hDlg;
+  shidi.dwFlags = SHIDIF_SIZEDLG | SHIDIF_SIPDOWN;
+  SHInitDialog(&shidi);
+
+  g_hActivePage = hDlg;
+  g_hDisplayDC = CreateDCW(L"DISPLAY", NULL, NULL, NULL);
+  g_hBarMemDC = CreateCompatibleDC(g_hDisplayDC);
+  g_hBarBitmap = LoadBitmapW(g_hInstance, MAKEINTRESOURCE(IDB_BACKPACK_BAR));
+
+  IsBackpackBatteryAbsent();
+  ApplyBackpackStatus();
+  UpdateBackpackVisibility(hDlg);
+  ShowBackpackCaptions(hDlg);
+  SetTimer(hDlg, BACKPACK_TIMER_ID, 1000, NULL);
+}
+
+static void RefreshBackpackPage(HWND hDlg) {
+  CheckPageSet();
+  IsBackpackBatteryAbsent();
+  UpdateBackpackVisibility(hDlg);
+  ApplyBackpackStatus();
+}
+
+BOOL CALLBACK BackpackDlgProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  g_hBackpackDlg = hDlg;
+  switch (uMsg) {
+    case WM_INITDIALOG:
+      InitBackpackPage(hDlg);
+      return TRUE;
+    case WM_PAINT:
+      PaintBackpackPage(hDlg);
+      return TRUE;
+    case WM_TIMER:
+      RefreshBackpackPage(hDlg);
+      return TRUE;
+    case WM_NOTIFY:
+      switch (((NMHDR*)lParam)->code) {
+        case PSN_HELP:
+          StartPowerHelp();
+          break;
+        case PSN_APPLY:
+        case PSN_RESET:
+          PostCloseToMainWindow();
+          break;
+        case PSN_SETACTIVE:
+          break;
+        default:
+          RefreshBackpackPage(hDlg);
+          break;
+      }
+      return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        SetTimer(hDlg, BACKPACK_TIMER_ID, 1000, NULL);
+      } else {
+        KillTimer(hDlg, BACKPACK_TIMER_ID);
+      }
+      return TRUE;
+    case WM_DESTROY:
+      KillTimer(hDlg, BACKPACK_TIMER_ID);
+      return FALSE;
+    case WM_CLOSE:
+      return FALSE;
+    default:
+      return (BOOL)DefWindowProcW(hDlg, uMsg, wParam, lParam);
+  }
+}
