@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 #include "device/kernel/clock.h"
@@ -47,15 +48,29 @@ class PrivateDevice final : public Device {
   Screen screen_;
 };
 
-// The process's device. Destroyed with the runtime library's statics, after the program's own.
+// The process's device. It is never destroyed: the program's own static objects may still
+// reach it from their destructors after every other static is gone. What must survive the
+// process (the registry hive) is saved by an exit handler instead.
 struct Holder {
   std::mutex mutex;
   std::unique_ptr<Device> device;
 };
 
 Holder& holder() {
-  static Holder h;
-  return h;
+  alignas(Holder) static unsigned char storage[sizeof(Holder)];
+  static Holder* h = ::new (storage) Holder;
+  return *h;
+}
+
+void shutdown_at_exit() {
+  Holder& h = holder();
+  std::lock_guard lock(h.mutex);
+  if (h.device) h.device->shutdown();
+}
+
+void install_exit_handler() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(shutdown_at_exit); });
 }
 
 bool parse_screen(const char* text, Screen& screen) {
@@ -93,7 +108,14 @@ BootOptions BootOptions::from_environment() {
 Device& current() {
   Holder& h = holder();
   std::lock_guard lock(h.mutex);
-  if (!h.device) h.device = boot_or_die(BootOptions::from_environment());
+  if (!h.device) {
+    if (const char* v = std::getenv("CE_DEVICE"); v && *v) {
+      std::fprintf(stderr, "device: CE_DEVICE=\"%s\" names a served device, which this runtime cannot reach yet\n", v);
+      std::_Exit(70);
+    }
+    h.device = boot_or_die(BootOptions::from_environment());
+    install_exit_handler();
+  }
   return *h.device;
 }
 
@@ -102,6 +124,7 @@ Device& boot_private(const BootOptions& options) {
   std::lock_guard lock(h.mutex);
   h.device.reset();
   h.device = std::make_unique<PrivateDevice>(options);  // a malformed hive throws to the caller
+  install_exit_handler();
   return *h.device;
 }
 

@@ -21,6 +21,9 @@ class Log {
   virtual uint64_t write(std::string_view utf8_line) = 0;
   // Entries numbered greater than n, oldest first.
   virtual std::vector<LogEntry> since(uint64_t n) const = 0;
+  // True when every entry is also written to this process's standard error (a private device
+  // without a log file), so that callers do not print it twice.
+  virtual bool echoes_to_stderr() const { return false; }
 };
 
 }  // namespace ce::device
