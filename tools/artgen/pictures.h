@@ -1,0 +1,35 @@
+// The pictures the generator draws, each at a requested size.
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "canvas.h"
+#include "shapes.h"
+
+namespace artgen {
+
+// A horizontal glossy charge bar made of colour zones from left to right.
+struct Zone {
+    int first_column;
+    Colour colour;
+};
+Canvas draw_bar(int width, int height, const std::vector<Zone>& zones);
+
+// A battery lying down, terminal knob at the left, charge filling from the right end.
+struct MainsPlug {};                 // empty battery with a plug and cable inside
+struct LowStrip {};                  // empty but for a thin red strip at the right end
+struct Segments {                    // up to four segments, counted from the right
+    int count;
+    Colour colour;
+};
+using BatteryContent = std::variant<MainsPlug, LowStrip, Segments>;
+Canvas draw_lying_battery(int size, const BatteryContent& content);
+
+// A pocket computer with a light-blue screen and a stylus; Turn::none is upright.
+Canvas draw_handheld(int size, Turn turn);
+
+// The program's icon: an upright battery cell with a metallic cap, partly filled in red.
+Canvas draw_upright_battery(int size);
+
+}  // namespace artgen
