@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "device/drivers/drivers.h"
+#include "device/drivers/launcher.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
@@ -21,7 +23,9 @@ class PrivateDevice final : public Device {
         clock_(make_local_clock(options.virtual_clock)),
         objects_(make_local_objects(*clock_, *log_)),
         registry_(make_local_registry(options.hive_path, *log_)),
-        screen_(options.screen) {}
+        screen_(options.screen),
+        drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info)),
+        launcher_(make_local_launcher(*this, *objects_, *log_, options)) {}
 
   ~PrivateDevice() override { shutdown(); }
 
@@ -37,6 +41,8 @@ class PrivateDevice final : public Device {
     std::lock_guard lock(mutex_);
     screen_ = screen;
   }
+  Drivers& drivers() override { return *drivers_; }
+  Launcher& launcher() override { return *launcher_; }
   void shutdown() override { registry_->flush_all(); }
 
  private:
@@ -46,6 +52,8 @@ class PrivateDevice final : public Device {
   std::unique_ptr<Registry> registry_;
   mutable std::mutex mutex_;
   Screen screen_;
+  std::unique_ptr<Drivers> drivers_;
+  std::unique_ptr<Launcher> launcher_;  // last: its watcher stops before the objects go
 };
 
 // The process's device. It is never destroyed: the program's own static objects may still
@@ -99,6 +107,8 @@ BootOptions BootOptions::from_environment() {
   if (const char* v = std::getenv("CE_HIVE"); v && *v) o.hive_path = v;
   if (const char* v = std::getenv("CE_LOG"); v && *v) o.log_path = v;
   if (const char* v = std::getenv("CE_CLOCK"); v && std::string(v) == "virtual") o.virtual_clock = true;
+  if (const char* v = std::getenv("CE_PROGRAMS"); v && *v) o.programs_path = v;
+  if (const char* v = std::getenv("CE_OEM_INFO"); v) o.oem_info = v;
   if (const char* v = std::getenv("CE_SCREEN"); v && *v && !parse_screen(v, o.screen)) {
     std::fprintf(stderr, "device: CE_SCREEN=\"%s\" is not WIDTHxHEIGHT[@DPI]; using 240x320@96\n", v);
   }

@@ -20,6 +20,8 @@ class Clock;     // kernel/clock.h
 class Log;       // kernel/log.h
 class Objects;   // kernel/objects.h
 class Registry;  // registry/registry.h
+class Drivers;   // drivers/drivers.h
+class Launcher;  // drivers/launcher.h
 
 // The screen as the display driver reports it.
 struct Screen {
@@ -34,11 +36,15 @@ struct Screen {
 //   CE_LOG     path of the log file (absent: standard error)
 //   CE_CLOCK   "virtual" for a clock that moves only when advanced (absent: real time)
 //   CE_SCREEN  "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", for example "480x640@192"
+//   CE_PROGRAMS  path of the program map (drivers/program_map.h; absent: no programs)
+//   CE_OEM_INFO  the OEM information text that names the handset model
 struct BootOptions {
   std::string hive_path;
   std::string log_path;
   bool virtual_clock = false;
   Screen screen;
+  std::string programs_path;
+  std::string oem_info = "Pocket PC handset";
 
   static BootOptions from_environment();
 };
@@ -52,6 +58,8 @@ class Device {
   virtual Registry& registry() = 0;
   virtual Screen screen() const = 0;
   virtual void set_screen(const Screen& screen) = 0;
+  virtual Drivers& drivers() = 0;
+  virtual Launcher& launcher() = 0;
   // Saves what must survive (the registry hive). Called at process exit for a private device.
   virtual void shutdown() = 0;
 };
@@ -69,5 +77,9 @@ std::unique_ptr<Objects> make_local_objects(Clock& clock, Log& log);
 // Loads the hive when a path is given; throws std::runtime_error naming the file, the line and
 // the problem when the hive is malformed (the file is left untouched).
 std::unique_ptr<Registry> make_local_registry(const std::string& hive_path, Log& log);
+std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& log, const std::string& oem_info);
+// Loads the program map when a path is given; throws std::runtime_error naming the file and the
+// line when it is malformed.
+std::unique_ptr<Launcher> make_local_launcher(Device& device, Objects& objects, Log& log, const BootOptions& options);
 
 }  // namespace ce::device

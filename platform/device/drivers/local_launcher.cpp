@@ -1,0 +1,197 @@
+// The private device's launcher: resolves device paths through the program map, starts the
+// programs, keeps their process objects and ends them when the reaper reports the exit.
+//
+// A private device cannot be shared with its children, so each child boots a private device
+// of its own from the settings passed in its environment (see child_changes()).
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "device/core/device.h"
+#include "device/drivers/command_line.h"
+#include "device/drivers/device_path.h"
+#include "device/drivers/drivers.h"
+#include "device/drivers/launcher.h"
+#include "device/drivers/program_map.h"
+#include "device/drivers/reaper.h"
+#include "device/drivers/spawn.h"
+#include "device/kernel/log.h"
+#include "device/kernel/objects.h"
+#include "winerror.h"
+
+namespace ce::device {
+namespace {
+
+uint32_t error_of_errno(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case ENOEXEC:
+      return ERROR_BAD_EXE_FORMAT;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+class LocalLauncher final : public Launcher {
+ public:
+  LocalLauncher(Device& device, Objects& objects, Log& log, const BootOptions& options, ProgramMap map)
+      : device_(device), objects_(objects), log_(log), options_(options), map_(std::move(map)) {}
+
+  Launched launch(const std::string& path, const std::string& params) override {
+    LaunchRecord record{path, params, 0, "ok", 0};
+    Launched out;
+    std::optional<std::string> normal = normalise_program_path(path);
+    std::optional<std::string> host;
+    if (!normal) {
+      record.error = ERROR_FILE_NOT_FOUND;
+      record.result = path.empty() ? "no program named" : "the path leaves the device's root";
+    } else {
+      record.path = *normal;
+      std::lock_guard lock(mutex_);
+      host = map_.find(*normal);
+      if (!host) {
+        record.error = ERROR_FILE_NOT_FOUND;
+        record.result = "no program is mapped at this path";
+      }
+    }
+    if (record.error == 0) {
+      Spawned s = spawn_program(*host, split_command_line(params), environment_with(child_changes(*normal, params)));
+      if (s.error != 0) {
+        record.error = error_of_errno(s.error);
+        record.result = "cannot start " + *host + ": " + std::strerror(s.error);
+      } else {
+        out = started(s.pid, *normal);
+        record.pid = out.pid;
+      }
+    }
+    out.error = record.error;
+    finish(record);
+    return out;
+  }
+
+  bool terminate(ObjectId process, uint32_t exit_code) override {
+    std::lock_guard lock(mutex_);
+    auto it = children_.find(process);
+    if (it == children_.end() || it->second.exit_code) return false;
+    it->second.exit_code = exit_code;
+    return ::kill(it->second.pid, SIGKILL) == 0;
+  }
+
+  std::vector<LaunchRecord> launches() const override {
+    std::lock_guard lock(mutex_);
+    return launches_;
+  }
+
+  std::vector<ProgramEntry> programs() const override {
+    std::lock_guard lock(mutex_);
+    std::vector<ProgramEntry> out;
+    for (const auto& [device_path, host_path] : map_.entries()) out.push_back({device_path, host_path});
+    return out;
+  }
+
+  bool set_program(const std::string& device_path, const std::string& host_path) override {
+    std::lock_guard lock(mutex_);
+    return map_.set(device_path, host_path);
+  }
+
+ private:
+  struct Child {
+    uint32_t pid = 0;
+    std::string image;
+    std::optional<uint32_t> exit_code;  // set by terminate()
+  };
+
+  // What the child needs to boot a device like this one.
+  std::vector<EnvChange> child_changes(const std::string& image, const std::string& params) {
+    Screen screen = device_.screen();
+    auto opt = [](const std::string& v) { return v.empty() ? std::nullopt : std::optional<std::string>(v); };
+    return {
+        {"CE_DEVICE", std::nullopt},
+        {"CE_HIVE", opt(options_.hive_path)},
+        {"CE_LOG", opt(options_.log_path)},
+        {"CE_CLOCK", options_.virtual_clock ? std::optional<std::string>("virtual") : std::nullopt},
+        {"CE_SCREEN", std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
+                          std::to_string(screen.dpi)},
+        {"CE_PROGRAMS", opt(options_.programs_path)},
+        {"CE_OEM_INFO", device_.drivers().oem_info()},
+        {"CE_IMAGE", image},
+        {"CE_COMMAND_LINE", params},
+    };
+  }
+
+  Launched started(pid_t pid, const std::string& image) {
+    ObjectId id = objects_.create_process(static_cast<uint32_t>(pid), image);
+    objects_.add_ref(id);  // the launcher's own, until the process ends
+    {
+      std::lock_guard lock(mutex_);
+      children_[id] = {static_cast<uint32_t>(pid), image, std::nullopt};
+    }
+    reaper_.watch(pid, [this, id](int status) { ended(id, status); });
+    return {0, id, static_cast<uint32_t>(pid)};
+  }
+
+  void ended(ObjectId id, int status) {
+    Child child;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = children_.find(id);
+      if (it == children_.end()) return;
+      child = it->second;
+      children_.erase(it);
+    }
+    // A program that returned gives its exit code; one ended by TerminateProcess the code asked
+    // for; one killed by a signal 128 plus the signal number.
+    uint32_t code = 0;
+    if (child.exit_code) {
+      code = *child.exit_code;
+    } else if (WIFEXITED(status)) {
+      code = static_cast<uint32_t>(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+      code = 128 + static_cast<uint32_t>(WTERMSIG(status));
+    }
+    objects_.end_process(id, code);
+    objects_.release(id);
+    log_.write("process " + std::to_string(child.pid) + " " + child.image + " ended: " + std::to_string(code));
+  }
+
+  void finish(const LaunchRecord& record) {
+    std::string line = "launch " + record.path + " \"" + record.params + "\": ";
+    line += record.error == 0 ? record.result : "error " + std::to_string(record.error) + ": " + record.result;
+    log_.write(line);
+    std::lock_guard lock(mutex_);
+    launches_.push_back(record);
+  }
+
+  Device& device_;
+  Objects& objects_;
+  Log& log_;
+  BootOptions options_;
+
+  mutable std::mutex mutex_;
+  ProgramMap map_;
+  std::vector<LaunchRecord> launches_;
+  std::map<ObjectId, Child> children_;
+  Reaper reaper_;  // last: stops before the state above goes
+};
+
+}  // namespace
+
+std::unique_ptr<Launcher> make_local_launcher(Device& device, Objects& objects, Log& log, const BootOptions& options) {
+  ProgramMap map = options.programs_path.empty() ? ProgramMap{} : ProgramMap::load(options.programs_path);
+  return std::make_unique<LocalLauncher>(device, objects, log, options, std::move(map));
+}
+
+}  // namespace ce::device
