@@ -89,6 +89,13 @@
 #define LOGPIXELSY 90
 #define SIZEPALETTE 104
 #define DT_RASDISPLAY 1
+#define RC_BITBLT 0x0001
+#define RC_BITMAP64 0x0008
+#define RC_DI_BITMAP 0x0080
+#define RC_DIBTODEV 0x0200
+#define RC_STRETCHBLT 0x0800
+#define RC_STRETCHDIB 0x2000
+#define GDI_ERROR 0xFFFFFFFF
 
 // Fonts.
 #define LF_FACESIZE 32
@@ -344,6 +351,7 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
 HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush);
+HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm);
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL WINAPI LineTo(HDC hdc, int x, int y);
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt);
