@@ -109,7 +109,9 @@ TEST_F(RegApi, SetStoresEveryTypeExactly) {
     ASSERT_EQ(RegQueryValueExW(key, c.name, nullptr, &type, data, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, c.type);
     ASSERT_EQ(size, c.size);
-    EXPECT_EQ(std::memcmp(data, c.data, c.size), 0);
+    if (c.size > 0) {
+      EXPECT_EQ(std::memcmp(data, c.data, c.size), 0);
+    }
   }
   // Writing again replaces type and data.
   ASSERT_EQ(RegSetValueExW(key, L"SZ", 0, REG_DWORD, bytes_of(&dword), 4), ERROR_SUCCESS);
