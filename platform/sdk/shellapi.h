@@ -10,6 +10,13 @@
 #define SEE_MASK_FLAG_DDEWAIT 0x00000100
 #define SEE_MASK_FLAG_NO_UI 0x00000400
 
+// hInstApp after ShellExecuteEx: greater than 32 on success, else one of these.
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
+
 #ifndef RC_INVOKED
 
 typedef struct _SHELLEXECUTEINFOW {

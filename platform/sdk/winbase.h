@@ -55,6 +55,7 @@
 
 #define CREATE_SUSPENDED 0x00000004
 #define CREATE_NEW_CONSOLE 0x00000010
+#define STARTF_USESHOWWINDOW 0x00000001
 
 // Power status values.
 #define AC_LINE_OFFLINE 0x00
@@ -218,6 +219,11 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 // is the exception code.
 void WINAPI RaiseException(DWORD dwExceptionCode, DWORD dwExceptionFlags, DWORD nNumberOfArguments,
                            const ULONG_PTR* lpArguments);
+
+// Entry points that a program (WinMain) or a library (DllMain) defines. Declared here so that
+// they have C linkage: the start-up code and the loader find them by these names.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);
+BOOL WINAPI DllMain(HANDLE hModule, DWORD dwReason, LPVOID lpReserved);
 
 // Modules.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);

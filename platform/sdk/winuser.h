@@ -129,6 +129,7 @@
 #define WM_SHOWWINDOW 0x0018
 #define WM_WININICHANGE 0x001A
 #define WM_SETTINGCHANGE WM_WININICHANGE
+#define SETTINGCHANGE_RESET 0x3002  // wParam of WM_SETTINGCHANGE after the screen was rotated
 #define WM_FONTCHANGE 0x001D
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
@@ -190,6 +191,20 @@
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
 #define SIZE_MAXIMIZED 2
+
+// WM_NCHITTEST results.
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTBORDER 18
+
+// WM_MOUSEACTIVATE results.
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 
 // Mouse key state in wParam.
 #define MK_LBUTTON 0x0001

@@ -40,9 +40,10 @@ struct ProgramEntry {
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  // Starts the program at `path` with the command-line arguments `params` (UTF-8). Every call
-  // is logged ("launch \windows\x.exe "params": ok" or the error) and listed.
-  virtual Launched launch(const std::string& path, const std::string& params) = 0;
+  // Starts the program at `path` with the command-line arguments `params` (UTF-8) and the show
+  // command its main window is to take. Every call is logged ("launch \windows\x.exe "params":
+  // ok" or the error) and listed.
+  virtual Launched launch(const std::string& path, const std::string& params, int show) = 0;
   // Ends a process this device started; its exit code becomes `exit_code`. False when the
   // process is unknown or has already ended.
   virtual bool terminate(ObjectId process, uint32_t exit_code) = 0;

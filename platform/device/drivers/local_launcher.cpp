@@ -2,7 +2,10 @@
 // programs, keeps their process objects and ends them when the reaper reports the exit.
 //
 // A private device cannot be shared with its children, so each child boots a private device
-// of its own from the settings passed in its environment (see child_changes()).
+// of its own from the settings passed in its environment (see child_changes()): CE_HIVE,
+// CE_LOG, CE_CLOCK, CE_SCREEN (the screen as it is now), CE_PROGRAMS and CE_OEM_INFO, and for
+// its start-up code CE_IMAGE (its device path), CE_COMMAND_LINE (its command line exactly as
+// given) and CE_SHOW (the show command of its main window).
 #include <sys/wait.h>
 
 #include <csignal>
@@ -50,7 +53,7 @@ class LocalLauncher final : public Launcher {
   LocalLauncher(Device& device, Objects& objects, Log& log, const BootOptions& options, ProgramMap map)
       : device_(device), objects_(objects), log_(log), options_(options), map_(std::move(map)) {}
 
-  Launched launch(const std::string& path, const std::string& params) override {
+  Launched launch(const std::string& path, const std::string& params, int show) override {
     LaunchRecord record{path, params, 0, "ok", 0};
     Launched out;
     std::optional<std::string> normal = normalise_program_path(path);
@@ -68,7 +71,7 @@ class LocalLauncher final : public Launcher {
       }
     }
     if (record.error == 0) {
-      Spawned s = spawn_program(*host, split_command_line(params), environment_with(child_changes(*normal, params)));
+      Spawned s = spawn_program(*host, split_command_line(params), environment_with(child_changes(*normal, params, show)));
       if (s.error != 0) {
         record.error = error_of_errno(s.error);
         record.result = "cannot start " + *host + ": " + std::strerror(s.error);
@@ -115,7 +118,7 @@ class LocalLauncher final : public Launcher {
   };
 
   // What the child needs to boot a device like this one.
-  std::vector<EnvChange> child_changes(const std::string& image, const std::string& params) {
+  std::vector<EnvChange> child_changes(const std::string& image, const std::string& params, int show) {
     Screen screen = device_.screen();
     auto opt = [](const std::string& v) { return v.empty() ? std::nullopt : std::optional<std::string>(v); };
     return {
@@ -129,6 +132,7 @@ class LocalLauncher final : public Launcher {
         {"CE_OEM_INFO", device_.drivers().oem_info()},
         {"CE_IMAGE", image},
         {"CE_COMMAND_LINE", params},
+        {"CE_SHOW", std::to_string(show)},
     };
   }
 

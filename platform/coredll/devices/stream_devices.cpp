@@ -1,0 +1,65 @@
+// Stream devices ("BAT2:"): CreateFileW opens one through the device manager, DeviceIoControl
+// passes requests to its driver, and closing the handle closes the open.
+#include <windows.h>
+
+#include <memory>
+
+#include "coredll/devices/io_buffers.h"
+#include "coredll/kernel/handles.h"
+#include "device/core/device.h"
+#include "device/core/utf.h"
+#include "device/drivers/device_manager.h"
+
+namespace {
+
+class StreamHandle final : public ce::kernel::KernelObject {
+ public:
+  explicit StreamHandle(uint64_t open_id) : KernelObject(ce::kernel::Kind::Device), open_id_(open_id) {}
+  ~StreamHandle() override { ce::device::current().drivers().close_stream(open_id_); }
+  uint64_t open_id() const { return open_id_; }
+
+ private:
+  uint64_t open_id_;
+};
+
+}  // namespace
+
+// Only stream devices are files on this handset; any other name is not found.
+extern "C" HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                                     LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+  if (!lpFileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string name = ce::to_utf8(ce::view16(lpFileName));
+  if (!ce::device::DeviceManager::is_device_name(name)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto& drivers = ce::device::current().drivers();
+  ce::device::StreamOpen open = drivers.open_stream(name, dwDesiredAccess, dwShareMode);
+  if (open.id == 0) {
+    SetLastError(open.error);
+    return INVALID_HANDLE_VALUE;
+  }
+  // From here the handle owns the open: if the table is full, dropping the object closes it.
+  HANDLE h = ce::kernel::insert_handle(std::make_shared<StreamHandle>(open.id));
+  return h ? h : INVALID_HANDLE_VALUE;
+}
+
+extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuf, DWORD nInBufSize,
+                                       LPVOID lpOutBuf, DWORD nOutBufSize, LPDWORD lpBytesReturned,
+                                       LPOVERLAPPED) {
+  auto stream = std::dynamic_pointer_cast<StreamHandle>(ce::kernel::lookup_handle(hDevice, ce::kernel::Kind::Device));
+  if (!stream) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!ce::devices::valid_buffers(lpInBuf, nInBufSize, lpOutBuf, nOutBufSize)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto r = ce::device::current().drivers().stream_io_control(
+      stream->open_id(), dwIoControlCode, ce::devices::input_bytes(lpInBuf, nInBufSize), nOutBufSize);
+  return ce::devices::deliver(r, lpOutBuf, nOutBufSize, lpBytesReturned);
+}
