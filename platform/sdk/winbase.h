@@ -220,9 +220,8 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 void WINAPI RaiseException(DWORD dwExceptionCode, DWORD dwExceptionFlags, DWORD nNumberOfArguments,
                            const ULONG_PTR* lpArguments);
 
-// Entry points that a program (WinMain) or a library (DllMain) defines. Declared here so that
-// they have C linkage: the start-up code and the loader find them by these names.
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);
+// A library's entry function, called by the loader with DLL_PROCESS_ATTACH when the library
+// is loaded and DLL_PROCESS_DETACH when it is unloaded or the process ends.
 BOOL WINAPI DllMain(HANDLE hModule, DWORD dwReason, LPVOID lpReserved);
 
 // Modules.
