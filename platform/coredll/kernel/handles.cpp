@@ -1,6 +1,7 @@
 #include "coredll/kernel/handles.h"
 
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace ce::kernel {
@@ -78,9 +79,12 @@ class Table {
   std::vector<size_t> free_;
 };
 
+// Never destroyed: static objects of the program may close their handles during exit, after
+// the runtime's own statics would be gone.
 Table& table() {
-  static Table t;
-  return t;
+  alignas(Table) static unsigned char storage[sizeof(Table)];
+  static Table* t = ::new (storage) Table;
+  return *t;
 }
 
 }  // namespace
