@@ -57,7 +57,7 @@ Canvas draw_handheld(int s, Turn turn) {
     c.fill(shape(round_rect(x0 + line, y0 + line, x1 - line, y1 - line, radius - line)),
            lit(s, rgb(0xAEB7C0), 0.5, 0.3));
     if (s >= 24) c.fill(shape(rect(sx0 - line, sy0 - line, sx1 + line, sy1 + line)), darken(tones::outline, 0.2));
-    c.fill(shape(rect(sx0, sy0, sx1, sy1)), lit(s, tones::screen_blue, 0.45, 0.25));
+    c.fill(shape(rect(sx0, sy0, sx1, sy1)), lit(s, tones::screen_blue, 0.3, 0.2));
     if (s >= 24) {
         // Glare across the screen's corner nearest the light, wherever the screen now lies.
         const auto [gx0, gy0, gx1, gy1] = turned_box(sx0, sy0, sx1, sy1, turn, s);

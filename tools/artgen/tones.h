@@ -12,6 +12,6 @@ inline constexpr Colour plug_blue = rgb(0x1F6FD8);
 inline constexpr Colour outline = rgb(0x2D343C);
 inline constexpr Colour metal = rgb(0xB9C1C9);
 inline constexpr Colour glass = rgb(0xE3E8EC);
-inline constexpr Colour screen_blue = rgb(0x9ED6F7);
+inline constexpr Colour screen_blue = rgb(0x8CCDF5);
 
 }  // namespace artgen::tones
