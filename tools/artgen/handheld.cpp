@@ -12,8 +12,6 @@ namespace artgen {
 
 namespace {
 
-int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
-
 // Light from the top left across the whole icon.
 Paint lit(double s, Colour base, double highlight, double shade) {
     return gradient({0, 0}, {s, s}, {{0, lighten(base, highlight)}, {1, darken(base, shade)}});

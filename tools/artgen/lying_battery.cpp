@@ -1,7 +1,6 @@
 // The Today item's battery: lying down, knob at the left, four charge segments that fill from
 // the right end. Every edge sits on the pixel grid so the small sizes stay crisp.
 #include <algorithm>
-#include <cmath>
 
 #include "paints.h"
 #include "pictures.h"
@@ -26,8 +25,6 @@ struct Layout {
     int segment;  // segment width
     int gap;      // between segments
 };
-
-int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
 Layout layout(int s) {
     Layout l{};

@@ -1,11 +1,15 @@
 // Shape primitives and their combinations. Coordinates are in pixels of the canvas.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "canvas.h"
 
 namespace artgen {
+
+// Nearest whole pixel, for laying edges on the pixel grid.
+inline int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
 struct Point {
     double x = 0, y = 0;

@@ -11,8 +11,6 @@ namespace artgen {
 
 namespace {
 
-int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
-
 // Shading across a cylinder from x0 to x1: dark rim, highlight left of centre, darker right.
 Paint cylinder(double x0, double x1, Colour base) {
     return gradient({x0, 0}, {x1, 0},
