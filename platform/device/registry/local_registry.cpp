@@ -35,7 +35,7 @@ class LocalRegistry final : public Registry {
       throw std::runtime_error("registry hive " + path_ + ": " + error);
     }
     reg::apply_reg(tree_, sections);
-    log_.write("registry: loaded " + path_ + " (" + std::to_string(tree_.key_count()) + " keys)");
+    log_.write("registry: loaded " + path_ + " (" + std::to_string(tree_.key_count() - tree_.roots().size()) + " keys)");
   }
 
   int32_t open_key(KeyId parent, std::u16string_view path, KeyId& key) override {
