@@ -1,0 +1,45 @@
+// The window manager's internal interface for the other parts of the runtime (dialogs,
+// controls, common controls, the shell library) and for tests.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace ce::gwes {
+
+enum SystemClassFlags : unsigned {
+  // Windows of the class have the dialog's three pointer-sized named slots DWL_MSGRESULT (0),
+  // DWL_DLGPROC (4) and DWL_USER (8) for Get/SetWindowLongW; cbWndExtra grows to hold them.
+  kDialogClass = 1,
+};
+
+// Registers a system class: global (found whatever instance a window is created with), not
+// owned by any module. Returns the class atom, or 0 with the last error set.
+ATOM register_system_class(const WNDCLASSW& wc, unsigned flags);
+
+// Whether hwnd is a window of a class registered with kDialogClass.
+bool is_dialog_window(HWND hwnd);
+
+// How the window procedure running now on this thread was reached: through SendMessageW (or a
+// message the window manager itself sends), through DispatchMessageW of a posted or generated
+// message, and whether the sender was DefWindowProcW (a message sent from inside the default
+// procedure). Message-sequence tests use this.
+enum class CallOrigin { None, Sent, Posted };
+struct CallInfo {
+  CallOrigin origin = CallOrigin::None;
+  bool from_default_procedure = false;
+};
+CallInfo current_call();
+
+// The work area: the screen below the navigation bar and above the menu bar, in pixels.
+RECT work_area();
+
+// Describes the inner state of a control (a check box's state, a combo box's entries and
+// selection) for the window-tree dump; registered by the code that implements the class.
+// Called on the window's thread with no lock held.
+using StateDescriber = std::function<std::string(HWND)>;  // UTF-8
+void set_state_describer(LPCWSTR class_name, StateDescriber describer);
+
+}  // namespace ce::gwes

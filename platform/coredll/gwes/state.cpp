@@ -1,0 +1,254 @@
+#include "coredll/gwes/state.h"
+
+#include "coredll/gwes/destroy.h"
+
+#include <algorithm>
+
+#include "device/core/device.h"
+#include "device/core/utf.h"
+#include "device/kernel/clock.h"
+#include "device/station/station.h"
+
+namespace ce::gwes {
+
+
+
+namespace {
+
+constexpr uint32_t kIndexBits = 14;
+constexpr uint32_t kMaxSlots = 1u << kIndexBits;
+
+thread_local CallInfo t_call;
+thread_local int t_default_depth = 0;
+
+// A thread's message queue is made when the thread first needs it and is retired when the
+// thread ends: its windows go, and senders still waiting for it get 0.
+struct ThreadHolder {
+  std::shared_ptr<ThreadQueue> queue;
+  DWORD id = 0;
+  ~ThreadHolder() {
+    if (!queue) return;
+    State& s = state();
+    bool joined = false;
+    {
+      Lock lock(s.mutex);
+      ThreadQueue& q = *queue;
+      q.alive = false;
+      for (auto& m : q.sent) {
+        m->done = true;
+        if (m->sender) wake_locked(*m->sender);
+      }
+      q.sent.clear();
+      discard_thread_windows_locked(q);
+      s.queues.erase(q.thread_id);
+      joined = q.joined;
+      q.joined = false;
+    }
+    if (joined) device::current().clock().leave();
+  }
+};
+
+thread_local ThreadHolder t_thread;
+
+}  // namespace
+
+State& state() {
+  // Never destroyed: static destructors of programs may still call window functions at exit.
+  static State* s = [] {
+    auto* st = new State;
+    st->process_id = GetCurrentProcessId();
+    st->tag = device::station().attach_process(st->process_id) & 0x7F;
+    st->slots.resize(1);
+    st->generations.resize(1);
+    return st;
+  }();
+  return *s;
+}
+
+HWND make_handle_locked(const std::shared_ptr<Window>& w) {
+  State& s = state();
+  uint32_t index;
+  if (!s.free_slots.empty()) {
+    index = s.free_slots.back();
+    s.free_slots.pop_back();
+  } else {
+    if (s.slots.size() >= kMaxSlots) return nullptr;
+    index = uint32_t(s.slots.size());
+    s.slots.emplace_back();
+    s.generations.push_back(0);
+  }
+  s.slots[index] = w;
+  uintptr_t value = (uintptr_t(s.tag) << 24) | (uintptr_t(s.generations[index]) << 16) | (uintptr_t(index) << 2);
+  w->handle = reinterpret_cast<HWND>(value);
+  return w->handle;
+}
+
+void free_handle_locked(HWND h) {
+  State& s = state();
+  uint32_t index = uint32_t((reinterpret_cast<uintptr_t>(h) >> 2) & (kMaxSlots - 1));
+  if (index == 0 || index >= s.slots.size()) return;
+  s.slots[index].reset();
+  s.generations[index] = uint8_t(s.generations[index] + 1);
+  s.free_slots.push_back(index);
+}
+
+bool is_local_handle(HWND h) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  return v && (v >> 31) == 0 && ((v >> 24) & 0x7F) == state().tag;
+}
+
+Window* find_locked(HWND h) {
+  State& s = state();
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  if (v && (v & 3) == 0 && (v >> 31) == 0 && ((v >> 24) & 0x7F) == s.tag) {
+    uint32_t index = uint32_t((v >> 2) & (kMaxSlots - 1));
+    uint8_t gen = uint8_t((v >> 16) & 0xFF);
+    if (index < s.slots.size() && s.slots[index] && s.generations[index] == gen && !s.slots[index]->destroyed)
+      return s.slots[index].get();
+  }
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
+
+std::shared_ptr<Window> share_locked(HWND h) {
+  Window* w = find_locked(h);
+  if (!w) return nullptr;
+  uint32_t index = uint32_t((reinterpret_cast<uintptr_t>(h) >> 2) & (kMaxSlots - 1));
+  return state().slots[index];
+}
+
+DWORD current_thread_id() {
+  if (!t_thread.id) t_thread.id = GetCurrentThreadId();
+  return t_thread.id;
+}
+
+std::shared_ptr<ThreadQueue> current_queue_shared_locked() {
+  if (!t_thread.queue) {
+    auto q = std::make_shared<ThreadQueue>();
+    q->thread_id = current_thread_id();
+    state().queues[q->thread_id] = q;
+    t_thread.queue = q;
+  }
+  return t_thread.queue;
+}
+
+ThreadQueue& current_queue_locked() {
+  if (t_thread.queue) return *t_thread.queue;
+  return *current_queue_shared_locked();
+}
+
+void wake_locked(ThreadQueue& q) {
+  ++q.changes;
+  device::current().clock().notify(q.cv);
+}
+
+void update_paint_state_locked(Window& w) {
+  bool needs = !w.destroyed && (!w.update.empty() || w.frame_pending);
+  if (needs == w.paint_counted) return;
+  w.paint_counted = needs;
+  if (needs) {
+    ++w.queue->paint_windows;
+    wake_locked(*w.queue);
+  } else {
+    --w.queue->paint_windows;
+  }
+}
+
+Window* root_locked(Window* w) {
+  while (w && w->parent) w = w->parent;
+  return w;
+}
+
+bool is_descendant_locked(const Window* ancestor, const Window* w) {
+  for (const Window* p = w ? w->parent : nullptr; p; p = p->parent)
+    if (p == ancestor) return true;
+  return false;
+}
+
+bool visible_locked(const Window* w) {
+  for (; w; w = w->parent)
+    if (!(w->style & WS_VISIBLE)) return false;
+  return true;
+}
+
+std::vector<Window*>& siblings_locked(Window* w) { return w->parent ? w->parent->children : state().top_levels; }
+
+POINT client_origin_locked(const Window* w) {
+  POINT p{w->client.left, w->client.top};
+  if (w->parent) {
+    POINT o = client_origin_locked(w->parent);
+    p.x += o.x;
+    p.y += o.y;
+  }
+  return p;
+}
+
+RECT window_rect_screen_locked(const Window* w) {
+  if (!w->parent) return w->rect;
+  POINT o = client_origin_locked(w->parent);
+  return rect_offset(w->rect, o.x, o.y);
+}
+
+RECT client_rect_screen_locked(const Window* w) {
+  if (!w->parent) return w->client;
+  POINT o = client_origin_locked(w->parent);
+  return rect_offset(w->client, o.x, o.y);
+}
+
+void publish_locked(const Window* w, bool added) {
+  if (w->parent || !w->cls) return;
+  device::TopLevelWindow t;
+  t.hwnd = reinterpret_cast<uintptr_t>(w->handle);
+  t.process_id = state().process_id;
+  t.thread_id = w->queue->thread_id;
+  t.owner = w->owner ? reinterpret_cast<uintptr_t>(w->owner->handle) : 0;
+  t.class_name = w->cls->name;
+  t.title = w->text;
+  t.style = w->style;
+  t.ex_style = w->ex_style;
+  t.visible = (w->style & WS_VISIBLE) != 0;
+  t.rect = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
+  if (added) device::station().add_window(t);
+  else device::station().update_window(t);
+}
+
+bool same_name(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
+    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::u16string text_of(LPCWSTR s) { return std::u16string(ce::view16(s)); }
+
+namespace {
+struct CallScope {
+  CallInfo saved_call = t_call;
+  int saved_depth = t_default_depth;
+  explicit CallScope(CallOrigin origin) {
+    t_call = CallInfo{origin, t_default_depth > 0};
+    t_default_depth = 0;
+  }
+  ~CallScope() {
+    t_call = saved_call;
+    t_default_depth = saved_depth;
+  }
+};
+}  // namespace
+
+LRESULT call_procedure(WNDPROC proc, HWND h, UINT m, WPARAM wp, LPARAM lp, CallOrigin origin) {
+  if (!proc) return 0;
+  CallScope scope(origin);
+  return proc(h, m, wp, lp);
+}
+
+DefaultProcedureScope::DefaultProcedureScope() { ++t_default_depth; }
+DefaultProcedureScope::~DefaultProcedureScope() { --t_default_depth; }
+
+CallInfo current_call() { return t_call; }
+
+}  // namespace ce::gwes

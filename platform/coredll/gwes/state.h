@@ -1,0 +1,195 @@
+// The window manager's process-wide state: classes, windows, per-thread message queues and
+// the activation state, all guarded by one mutex.
+//
+// Locking: every public function takes state().mutex while it reads or changes the state and
+// releases it before it calls a window procedure, the graphics layer or anything else that may
+// call back. Functions named *_locked expect the caller to hold the mutex and never call out.
+// Window objects are shared: a window that is destroyed while someone still holds it stays a
+// valid object (marked destroyed) until that holder lets go.
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "coredll/gwes/gwes.h"
+#include "coredll/gwes/region.h"
+
+namespace ce::gwes {
+
+struct WindowClass {
+  std::u16string name;
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int class_extra = 0;
+  int window_extra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  LPCWSTR menu_name = nullptr;
+  unsigned flags = 0;   // SystemClassFlags
+  bool global = false;  // system class or CS_GLOBALCLASS: found for every instance
+  bool system = false;  // registered by the runtime, never unregistered
+  int windows = 0;      // live windows of the class
+};
+
+struct ThreadQueue;
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> cls;
+  std::shared_ptr<ThreadQueue> queue;  // the thread that created the window
+  Window* parent = nullptr;            // null for a top-level window
+  Window* owner = nullptr;             // top-level windows only
+  std::vector<Window*> children;       // z-order, topmost first
+  RECT rect{};    // window rectangle: parent's client coordinates, or screen for top-level
+  RECT client{};  // client rectangle in the same coordinates
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  UINT_PTR id = 0;
+  std::u16string text;
+  WNDPROC proc = nullptr;
+  LONG_PTR user_data = 0;
+  HINSTANCE instance = nullptr;
+  std::vector<LONG_PTR> extra;  // one pointer-sized value for each 4 bytes of cbWndExtra
+  Region update;                // client coordinates
+  bool erase_pending = false;
+  bool frame_pending = false;
+  bool paint_counted = false;
+  bool destroying = false;
+  bool destroyed = false;
+  bool created = false;  // WM_NCCREATE succeeded
+};
+
+struct SentMessage {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+  LRESULT result = 0;
+  bool done = false;
+  std::shared_ptr<ThreadQueue> sender;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT period = 0;
+  uint64_t due = 0;
+  TIMERPROC proc = nullptr;
+  uint64_t order = 0;  // creation order, to break ties between timers due together
+};
+
+struct ThreadQueue {
+  DWORD thread_id = 0;
+  std::condition_variable cv;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::deque<MSG> posted;
+  std::deque<MSG> input;
+  std::vector<Timer> timers;
+  bool quit = false;
+  int quit_code = 0;
+  int windows = 0;        // live windows of the thread
+  int paint_windows = 0;  // of which need painting
+  uint64_t changes = 0;   // bumped whenever something arrives, for waiters
+  bool joined = false;    // takes part in the clock's idle accounting
+  bool alive = true;
+  DWORD last_time = 0;  // of the message last retrieved
+  POINT last_pos{};
+};
+
+struct State {
+  std::mutex mutex;
+  uint32_t tag = 0;  // this process's handle tag from the window station
+  DWORD process_id = 0;
+
+  // Classes: the process's own (per module) and the global ones.
+  std::vector<std::shared_ptr<WindowClass>> classes;
+  ATOM next_atom = 0xC000;
+
+  // Windows by slot; a handle names a slot and its generation.
+  std::vector<std::shared_ptr<Window>> slots;
+  std::vector<uint8_t> generations;
+  std::vector<uint32_t> free_slots;
+  std::vector<Window*> top_levels;  // z-order, topmost first
+
+  std::map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+  uint64_t timer_order = 0;
+  UINT_PTR next_thread_timer = 0x7F00;
+
+  Window* active = nullptr;
+  Window* focus = nullptr;
+  Window* capture = nullptr;
+  Window* stylus_target = nullptr;  // the window that got the stylus down, while it is down
+  POINT stylus_pos{};
+  bool shift_down = false;
+
+  std::map<std::u16string, StateDescriber> describers;  // class name (upper case) -> describer
+};
+
+State& state();
+using Lock = std::unique_lock<std::mutex>;
+
+// Classes: the class a window of `instance` gets for `name` (a string or an atom): the
+// instance's own class first, then a global one.
+std::shared_ptr<WindowClass> find_class_locked(LPCWSTR name, HINSTANCE instance);
+
+// Handles.
+HWND make_handle_locked(const std::shared_ptr<Window>& w);
+void free_handle_locked(HWND h);
+// The live window behind a handle, or null (with ERROR_INVALID_WINDOW_HANDLE set).
+Window* find_locked(HWND h);
+std::shared_ptr<Window> share_locked(HWND h);
+// Whether the handle carries this process's tag (a window of another process otherwise).
+bool is_local_handle(HWND h);
+
+// Threads.
+ThreadQueue& current_queue_locked();
+std::shared_ptr<ThreadQueue> current_queue_shared_locked();
+DWORD current_thread_id();
+// Something arrived in q: wake its thread.
+void wake_locked(ThreadQueue& q);
+// Recounts whether w needs painting.
+void update_paint_state_locked(Window& w);
+
+// Tree helpers.
+Window* root_locked(Window* w);  // the top-level ancestor
+bool is_descendant_locked(const Window* ancestor, const Window* w);
+bool visible_locked(const Window* w);  // the window and all its ancestors
+std::vector<Window*>& siblings_locked(Window* w);
+// Screen position of the origin of w's client area, and of its window rectangle.
+POINT client_origin_locked(const Window* w);
+RECT window_rect_screen_locked(const Window* w);
+RECT client_rect_screen_locked(const Window* w);
+// The window a stylus at p (screen) reaches, or null (geometry.cpp).
+Window* window_at_locked(POINT p);
+// The station's record of a top-level window: added (on top) or updated.
+void publish_locked(const Window* w, bool added = false);
+
+// Class text compare (ASCII case-insensitive).
+bool same_name(std::u16string_view a, std::u16string_view b);
+std::u16string text_of(LPCWSTR s);
+
+// Window procedure calls, with the bookkeeping that tells a procedure how it was reached.
+// Marks the running code as the default window procedure, for current_call().
+struct DefaultProcedureScope {
+  DefaultProcedureScope();
+  ~DefaultProcedureScope();
+  DefaultProcedureScope(const DefaultProcedureScope&) = delete;
+  DefaultProcedureScope& operator=(const DefaultProcedureScope&) = delete;
+};
+LRESULT call_procedure(WNDPROC proc, HWND h, UINT m, WPARAM wp, LPARAM lp, CallOrigin origin);
+
+// Sends to a window of this thread or, through its queue, of another one.
+LRESULT send(HWND h, UINT m, WPARAM wp, LPARAM lp);
+
+}  // namespace ce::gwes

@@ -1,0 +1,80 @@
+#include "coredll/gwes/window_tree.h"
+
+#include <cstdio>
+
+#include "coredll/gwes/state.h"
+#include "device/core/utf.h"
+
+namespace ce::gwes {
+namespace {
+
+void collect_locked(Window* w, int depth, std::vector<WindowInfo>& out) {
+  WindowInfo i;
+  i.hwnd = w->handle;
+  i.parent = w->parent ? w->parent->handle : nullptr;
+  i.owner = w->owner ? w->owner->handle : nullptr;
+  i.depth = depth;
+  i.class_name = to_utf8(w->cls->name);
+  i.id = w->parent ? w->id : 0;
+  i.text = to_utf8(w->text);
+  i.style = w->style;
+  i.ex_style = w->ex_style;
+  i.visible = visible_locked(w);
+  i.enabled = !(w->style & WS_DISABLED);
+  i.rect = window_rect_screen_locked(w);
+  out.push_back(std::move(i));
+  for (Window* c : w->children) collect_locked(c, depth + 1, out);
+}
+
+std::string hex(uintptr_t v) {
+  char b[24];
+  std::snprintf(b, sizeof b, "0x%lx", static_cast<unsigned long>(v));
+  return b;
+}
+
+}  // namespace
+
+std::vector<WindowInfo> window_tree() {
+  std::vector<WindowInfo> out;
+  std::vector<StateDescriber> describers;
+  {
+    State& s = state();
+    Lock lock(s.mutex);
+    for (Window* t : s.top_levels) collect_locked(t, 0, out);
+    for (const WindowInfo& i : out) {
+      std::u16string key = to_utf16(i.class_name);
+      for (auto& ch : key)
+        if (ch >= u'a' && ch <= u'z') ch = char16_t(ch - 32);
+      auto it = s.describers.find(key);
+      describers.push_back(it == s.describers.end() ? StateDescriber() : it->second);
+    }
+  }
+  for (size_t n = 0; n < out.size(); ++n) {
+    if (!IsWindow(out[n].hwnd)) continue;
+    out[n].font = reinterpret_cast<HFONT>(send(out[n].hwnd, WM_GETFONT, 0, 0));
+    if (describers[n]) out[n].state = describers[n](out[n].hwnd);
+  }
+  return out;
+}
+
+std::string window_tree_text() {
+  std::string text;
+  for (const WindowInfo& i : window_tree()) {
+    text.append(size_t(i.depth) * 2, ' ');
+    text += hex(reinterpret_cast<uintptr_t>(i.hwnd)) + " " + i.class_name;
+    text += " id=" + std::to_string(static_cast<long long>(static_cast<int>(i.id)));
+    text += " \"" + i.text + "\"";
+    text += " style=" + hex(i.style) + " ex=" + hex(i.ex_style);
+    text += i.visible ? " visible" : " hidden";
+    text += i.enabled ? " enabled" : " disabled";
+    text += " rect=" + std::to_string(i.rect.left) + "," + std::to_string(i.rect.top) + "," +
+            std::to_string(i.rect.right) + "," + std::to_string(i.rect.bottom);
+    text += " font=" + hex(reinterpret_cast<uintptr_t>(i.font));
+    if (i.owner) text += " owner=" + hex(reinterpret_cast<uintptr_t>(i.owner));
+    if (!i.state.empty()) text += " {" + i.state + "}";
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace ce::gwes

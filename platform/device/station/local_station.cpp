@@ -1,0 +1,239 @@
+// The window station kept inside one process (a private device, or the served device of a
+// running handset).
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "device/core/device.h"
+#include "device/station/station.h"
+
+namespace ce::device {
+namespace {
+
+// Class names compare without regard to case (ASCII letters), as the platform does.
+bool same_class(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
+    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+class LocalStation final : public Station {
+ public:
+  uint32_t attach_process(uint32_t process_id) override {
+    std::lock_guard lock(mutex_);
+    if (auto it = tags_.find(process_id); it != tags_.end()) return it->second;
+    uint32_t tag = next_tag_;
+    next_tag_ = next_tag_ % 127 + 1;
+    tags_[process_id] = tag;
+    return tag;
+  }
+
+  void detach_process(uint32_t process_id) override {
+    std::lock_guard lock(mutex_);
+    tags_.erase(process_id);
+    active_.erase(process_id);
+    std::erase_if(requests_, [&](const ForegroundRequest& r) { return r.process_id == process_id; });
+    std::vector<uint64_t> gone;
+    for (const auto& w : windows_)
+      if (w.process_id == process_id) gone.push_back(w.hwnd);
+    for (uint64_t h : gone) remove_locked(h);
+  }
+
+  void add_window(const TopLevelWindow& window) override {
+    std::lock_guard lock(mutex_);
+    remove_locked(window.hwnd);
+    windows_.insert(windows_.begin(), window);
+  }
+
+  void update_window(const TopLevelWindow& window) override {
+    std::lock_guard lock(mutex_);
+    if (TopLevelWindow* w = find_locked(window.hwnd)) *w = window;
+  }
+
+  void remove_window(uint64_t hwnd) override {
+    std::lock_guard lock(mutex_);
+    remove_locked(hwnd);
+  }
+
+  void bring_to_top(uint64_t hwnd) override {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.hwnd == hwnd; });
+    if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
+  }
+
+  std::vector<TopLevelWindow> windows() const override {
+    std::lock_guard lock(mutex_);
+    return windows_;
+  }
+
+  std::optional<TopLevelWindow> window(uint64_t hwnd) const override {
+    std::lock_guard lock(mutex_);
+    for (const auto& w : windows_)
+      if (w.hwnd == hwnd) return w;
+    return std::nullopt;
+  }
+
+  std::optional<TopLevelWindow> find(const std::optional<std::u16string>& class_name,
+                                     const std::optional<std::u16string>& title) const override {
+    std::lock_guard lock(mutex_);
+    for (const auto& w : windows_) {
+      if (class_name && !same_class(*class_name, w.class_name)) continue;
+      if (title && *title != w.title) continue;
+      return w;
+    }
+    return std::nullopt;
+  }
+
+  uint64_t active_window(uint32_t process_id) const override {
+    std::lock_guard lock(mutex_);
+    auto it = active_.find(process_id);
+    return it == active_.end() ? 0 : it->second;
+  }
+
+  void set_active_window(uint32_t process_id, uint64_t hwnd) override {
+    std::lock_guard lock(mutex_);
+    active_[process_id] = hwnd;
+    // Record the window as the last active one of every window up its owner chain.
+    const TopLevelWindow* w = find_locked(hwnd);
+    for (int depth = 0; w && w->owner && depth < 64; ++depth) {
+      last_popup_[w->owner] = hwnd;
+      w = find_locked(w->owner);
+    }
+  }
+
+  uint64_t last_active_popup(uint64_t owner) const override {
+    std::lock_guard lock(mutex_);
+    auto it = last_popup_.find(owner);
+    if (it == last_popup_.end()) return owner;
+    const TopLevelWindow* popup = find_locked(it->second);
+    if (!popup || !popup->visible || !owned_by(*popup, owner)) return owner;
+    return popup->hwnd;
+  }
+
+  uint64_t foreground() const override {
+    std::lock_guard lock(mutex_);
+    return foreground_;
+  }
+
+  void set_foreground(uint64_t hwnd) override {
+    std::lock_guard lock(mutex_);
+    if (hwnd && !find_locked(hwnd)) return;
+    foreground_ = hwnd;
+    if (hwnd) bring_to_top_locked(hwnd);
+  }
+
+  void request_foreground(uint64_t hwnd, uint32_t requested_by) override {
+    std::lock_guard lock(mutex_);
+    const TopLevelWindow* w = find_locked(hwnd);
+    if (!w) return;
+    foreground_ = hwnd;
+    requests_.push_back({hwnd, w->process_id, requested_by});
+    bring_to_top_locked(hwnd);
+  }
+
+  std::vector<ForegroundRequest> take_foreground_requests(uint32_t process_id) override {
+    std::lock_guard lock(mutex_);
+    std::vector<ForegroundRequest> mine;
+    std::erase_if(requests_, [&](const ForegroundRequest& r) {
+      if (r.process_id != process_id) return false;
+      mine.push_back(r);
+      return true;
+    });
+    return mine;
+  }
+
+  StationRect work_area() const override {
+    Screen screen = current().screen();
+    std::lock_guard lock(mutex_);
+    int top = nav_bar_pixels(screen);
+    int bottom = std::max(top, screen.height - menu_bar_);
+    return {0, top, screen.width, bottom};
+  }
+
+  int nav_bar_height() const override { return nav_bar_pixels(current().screen()); }
+
+  void set_menu_bar_height(int pixels) override {
+    std::lock_guard lock(mutex_);
+    menu_bar_ = std::max(0, pixels);
+  }
+
+ private:
+  // The navigation bar is 26 pixels high at 96 DPI, scaled with the screen's DPI (rounded).
+  static int nav_bar_pixels(const Screen& screen) { return (26 * screen.dpi + 48) / 96; }
+
+  TopLevelWindow* find_locked(uint64_t hwnd) {
+    for (auto& w : windows_)
+      if (w.hwnd == hwnd) return &w;
+    return nullptr;
+  }
+  const TopLevelWindow* find_locked(uint64_t hwnd) const {
+    for (const auto& w : windows_)
+      if (w.hwnd == hwnd) return &w;
+    return nullptr;
+  }
+
+  bool owned_by(const TopLevelWindow& w, uint64_t owner) const {
+    const TopLevelWindow* p = &w;
+    for (int depth = 0; p && p->owner && depth < 64; ++depth) {
+      if (p->owner == owner) return true;
+      p = find_locked(p->owner);
+    }
+    return false;
+  }
+
+  void bring_to_top_locked(uint64_t hwnd) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.hwnd == hwnd; });
+    if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
+  }
+
+  void remove_locked(uint64_t hwnd) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.hwnd == hwnd; });
+    if (it == windows_.end()) return;
+    uint32_t pid = it->process_id;
+    windows_.erase(it);
+    last_popup_.erase(hwnd);
+    for (auto p = last_popup_.begin(); p != last_popup_.end();) {
+      if (p->second == hwnd) p = last_popup_.erase(p);
+      else ++p;
+    }
+    if (auto a = active_.find(pid); a != active_.end() && a->second == hwnd) a->second = 0;
+    std::erase_if(requests_, [&](const ForegroundRequest& r) { return r.hwnd == hwnd; });
+    if (foreground_ == hwnd) {
+      // The foreground moves to the topmost visible window left.
+      foreground_ = 0;
+      for (const auto& w : windows_) {
+        if (w.visible) {
+          foreground_ = w.hwnd;
+          break;
+        }
+      }
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<TopLevelWindow> windows_;  // topmost first
+  std::map<uint32_t, uint32_t> tags_;
+  uint32_t next_tag_ = 1;
+  std::map<uint32_t, uint64_t> active_;
+  std::map<uint64_t, uint64_t> last_popup_;
+  std::vector<ForegroundRequest> requests_;
+  uint64_t foreground_ = 0;
+  int menu_bar_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Station> make_local_station() { return std::make_unique<LocalStation>(); }
+
+Station& station() {
+  // Never destroyed: programs may still touch windows from their static destructors.
+  static Station* s = make_local_station().release();
+  return *s;
+}
+
+}  // namespace ce::device

@@ -1,0 +1,98 @@
+// The window station: the device-wide part of the window manager. It knows the top-level
+// windows of every process (with their owner process and thread, owner window, class, title,
+// visibility, rectangle and z-order), the foreground window, the active window of each process
+// and the screen's work area. Windows themselves, their procedures and their children stay in
+// their process; a process tells the station about its top-level windows as they change.
+//
+// The interface takes and returns values only (window handles as 64-bit numbers, UTF-16 text),
+// so that a served device can carry every call over a socket.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ce::device {
+
+struct StationRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const StationRect&) const = default;
+};
+
+struct TopLevelWindow {
+  uint64_t hwnd = 0;
+  uint32_t process_id = 0;
+  uint32_t thread_id = 0;
+  uint64_t owner = 0;  // owner window (0: none)
+  std::u16string class_name;
+  std::u16string title;
+  uint32_t style = 0;
+  uint32_t ex_style = 0;
+  bool visible = false;
+  StationRect rect;  // screen pixels
+};
+
+// A request to bring a window of some process to the front, made by another process.
+struct ForegroundRequest {
+  uint64_t hwnd = 0;
+  uint32_t process_id = 0;    // the process that owns hwnd
+  uint32_t requested_by = 0;  // the process that asked
+};
+
+class Station {
+ public:
+  virtual ~Station() = default;
+
+  // A process that creates windows attaches first and gets its handle tag (1..127): window
+  // handles carry it, so that handles of different processes never collide.
+  virtual uint32_t attach_process(uint32_t process_id) = 0;
+  // Forgets the process's windows (it ended); the foreground moves on if it was one of them.
+  virtual void detach_process(uint32_t process_id) = 0;
+
+  // Top-level windows. A new window goes on top of the z-order; update() replaces what is
+  // known about a window without moving it in the z-order.
+  virtual void add_window(const TopLevelWindow& window) = 0;
+  virtual void update_window(const TopLevelWindow& window) = 0;
+  virtual void remove_window(uint64_t hwnd) = 0;
+  virtual void bring_to_top(uint64_t hwnd) = 0;
+  // Every top-level window, the topmost first.
+  virtual std::vector<TopLevelWindow> windows() const = 0;
+  virtual std::optional<TopLevelWindow> window(uint64_t hwnd) const = 0;
+  // The topmost window whose class matches (ignoring case) and whose title matches exactly;
+  // an absent criterion matches every window.
+  virtual std::optional<TopLevelWindow> find(const std::optional<std::u16string>& class_name,
+                                             const std::optional<std::u16string>& title) const = 0;
+
+  // Activation. The active window of a process is recorded on its whole owner chain, so that
+  // last_active_popup(owner) names the window most recently active among those it owns.
+  virtual uint64_t active_window(uint32_t process_id) const = 0;
+  virtual void set_active_window(uint32_t process_id, uint64_t hwnd) = 0;
+  // The most recently active visible window owned (directly or not) by `owner`, or `owner`.
+  virtual uint64_t last_active_popup(uint64_t owner) const = 0;
+
+  virtual uint64_t foreground() const = 0;
+  virtual void set_foreground(uint64_t hwnd) = 0;
+  // Another process asks for hwnd to come to the front: it becomes the foreground window and
+  // the request waits for its owner process to act on it.
+  virtual void request_foreground(uint64_t hwnd, uint32_t requested_by) = 0;
+  virtual std::vector<ForegroundRequest> take_foreground_requests(uint32_t process_id) = 0;
+
+  // The work area: the screen below the navigation bar and above the soft-key menu bar.
+  virtual StationRect work_area() const = 0;
+  virtual int nav_bar_height() const = 0;
+  virtual void set_menu_bar_height(int pixels) = 0;
+};
+
+// A station kept in this process.
+std::unique_ptr<Station> make_local_station();
+
+// The process's window station. It lives as long as the process (window calls made by static
+// destructors at exit still find it).
+Station& station();
+
+}  // namespace ce::device
