@@ -1,0 +1,137 @@
+// How the drop-down list combo box looks: a white framed box with the selected entry and an
+// arrow button at its right; the open list shows rows of entries with the highlighted one in
+// the highlight colours, and a scroll bar when there are more entries than rows.
+#include <algorithm>
+
+#include "coredll/controls/combo.h"
+#include "coredll/controls/drawing.h"
+
+namespace ce::controls {
+namespace {
+
+void fill(HDC hdc, const RECT& r, COLORREF color) {
+  HBRUSH b = CreateSolidBrush(color);
+  FillRect(hdc, &r, b);
+  DeleteObject(b);
+}
+
+void frame(HDC hdc, const RECT& r, COLORREF color) {
+  HBRUSH b = CreateSolidBrush(color);
+  FrameRect(hdc, &r, b);
+  DeleteObject(b);
+}
+
+// A solid triangle centred in `r`, pointing down or up.
+void arrow(HDC hdc, const RECT& r, bool down, COLORREF color) {
+  int w = std::max(3, int(r.right - r.left) / 2) | 1;
+  int h = w / 2 + 1;
+  int cx = (r.left + r.right) / 2;
+  int top = (r.top + r.bottom - h) / 2;
+  HBRUSH brush = CreateSolidBrush(color);
+  HPEN pen = CreatePen(PS_SOLID, 1, color);
+  HGDIOBJ ob = SelectObject(hdc, brush);
+  HGDIOBJ op = SelectObject(hdc, pen);
+  POINT pts[3];
+  if (down) {
+    pts[0] = {cx - w / 2, top};
+    pts[1] = {cx + w / 2, top};
+    pts[2] = {cx, top + h - 1};
+  } else {
+    pts[0] = {cx - w / 2, top + h - 1};
+    pts[1] = {cx + w / 2, top + h - 1};
+    pts[2] = {cx, top};
+  }
+  Polygon(hdc, pts, 3);
+  SelectObject(hdc, ob);
+  SelectObject(hdc, op);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+void scroll_bar(HDC hdc, const RECT& strip, const ComboState& s) {
+  int a = strip.right - strip.left;
+  fill(hdc, strip, GetSysColor(COLOR_SCROLLBAR));
+  RECT up{strip.left, strip.top, strip.right, strip.top + a};
+  RECT down{strip.left, strip.bottom - a, strip.right, strip.bottom};
+  for (const RECT* r : {&up, &down}) {
+    fill(hdc, *r, GetSysColor(COLOR_BTNFACE));
+    frame(hdc, *r, GetSysColor(COLOR_WINDOWFRAME));
+  }
+  arrow(hdc, up, false, GetSysColor(COLOR_BTNTEXT));
+  arrow(hdc, down, true, GetSysColor(COLOR_BTNTEXT));
+  int track = std::max(0, int(strip.bottom - strip.top) - 2 * a);
+  int count = std::max(1, s.items.count());
+  int thumb = std::max(a / 2, track * std::min(s.drop.rows, count) / count);
+  int at = strip.top + a + (track - thumb) * s.top / std::max(1, count - s.drop.rows);
+  RECT t{strip.left, at, strip.right, at + thumb};
+  fill(hdc, t, GetSysColor(COLOR_WINDOW));
+  frame(hdc, t, GetSysColor(COLOR_WINDOWFRAME));
+}
+
+}  // namespace
+
+void paint_box(HWND combo, HDC hdc, const ComboState& s) {
+  RECT rc{};
+  GetClientRect(combo, &rc);
+  bool enabled = IsWindowEnabled(combo);
+  ComboMetrics m = combo_metrics(text_height(hdc, s.font), screen_dpi());
+  COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+  HBRUSH brush = parent_colors(combo, hdc, WM_CTLCOLOREDIT);
+  fill(hdc, rc, GetSysColor(COLOR_WINDOW));
+  if (brush) FillRect(hdc, &rc, brush);
+  frame(hdc, rc, enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT));
+
+  RECT button{rc.right - 1 - m.button_width, rc.top + 1, rc.right - 1, rc.bottom - 1};
+  bool open = s.list != nullptr;
+  fill(hdc, button, open ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_WINDOW));
+  RECT line{button.left - 1, button.top, button.left, button.bottom};
+  fill(hdc, line, enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT));
+  arrow(hdc, button, true, open ? GetSysColor(COLOR_WINDOW) : ink);
+
+  int pad = std::max(1, screen_dpi() / 96);
+  RECT field{rc.left + 1 + pad, rc.top + 1 + pad, line.left - pad, rc.bottom - 1 - pad};
+  const auto* entry = s.items.at(s.items.selection());
+  HGDIOBJ old = SelectObject(hdc, font_or_system(s.font));
+  SetBkMode(hdc, TRANSPARENT);
+  if (s.focus && !open && enabled) {
+    fill(hdc, field, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  } else {
+    SetTextColor(hdc, ink);
+  }
+  if (entry) {
+    RECT text = field;
+    text.left += pad;
+    draw_text(hdc, entry->text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  SelectObject(hdc, old);
+}
+
+void paint_list(HWND list, HDC hdc, const ComboState& s, int scroll_width) {
+  RECT rc{};
+  GetClientRect(list, &rc);
+  HWND combo = reinterpret_cast<HWND>(GetWindowLongW(list, GWL_USERDATA));
+  int item_height = metrics_of(combo, s).item_height;
+  RECT rows = rc;
+  rows.right -= scroll_width;
+  fill(hdc, rows, GetSysColor(COLOR_WINDOW));
+  HGDIOBJ old = SelectObject(hdc, font_or_system(s.font));
+  SetBkMode(hdc, TRANSPARENT);
+  int pad = std::max(1, screen_dpi() / 96);
+  for (int r = 0; r < s.drop.rows; ++r) {
+    int index = s.top + r;
+    const auto* e = s.items.at(index);
+    if (!e) break;
+    RECT row{rows.left, rows.top + r * item_height, rows.right, rows.top + (r + 1) * item_height};
+    bool hot = index == s.hot;
+    if (hot) fill(hdc, row, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(hdc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT text = row;
+    text.left += 2 * pad;
+    draw_text(hdc, e->text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  SelectObject(hdc, old);
+  if (scroll_width > 0) scroll_bar(hdc, RECT{rows.right, rc.top, rc.right, rc.bottom}, s);
+}
+
+}  // namespace ce::controls
