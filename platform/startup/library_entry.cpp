@@ -8,12 +8,13 @@
 
 extern "C" {
 
+// DllMain is declared by <windows.h>; here it becomes a weak, hidden reference.
 #pragma weak DllMain
-__attribute__((visibility("hidden"))) BOOL WINAPI DllMain(HANDLE hModule, DWORD dwReason, LPVOID lpReserved);
+__asm__(".hidden DllMain");
 
 extern const CeExportTable ce_def_exports __attribute__((weak, visibility("hidden")));
 
-__attribute__((visibility("default"), used)) const CeModuleEntry ce_module_entry = {
-    CE_MODULE_MAGIC, CE_MODULE_VERSION, &DllMain, &ce_def_exports};
+__attribute__((visibility("default"))) extern const CeModuleEntry ce_module_entry;
+const CeModuleEntry ce_module_entry = {CE_MODULE_MAGIC, CE_MODULE_VERSION, &DllMain, &ce_def_exports};
 
 }  // extern "C"
