@@ -30,6 +30,14 @@ TEST_F(DebugTest, LongLinesAreNotCut) {
 
 using DebugDeathTest = KernelTest;
 
+void raise_with_log_file(const std::string& path) {
+  ce::device::BootOptions options;
+  options.log_path = path;
+  ce::device::boot_private(options);
+  const ULONG_PTR args[] = {0x10, 0x20};
+  RaiseException(0xC0000005, EXCEPTION_NONCONTINUABLE, 2, args);
+}
+
 TEST_F(DebugDeathTest, RaiseExceptionEndsTheProcessWithTheCode) {
   EXPECT_EXIT(RaiseException(0xC000008C, EXCEPTION_NONCONTINUABLE, 0, nullptr), ::testing::ExitedWithCode(0x8C),
               "exception 0xC000008C \\(array bounds exceeded\\), non-continuable");
@@ -40,15 +48,7 @@ TEST_F(DebugDeathTest, RaiseExceptionEndsTheProcessWithTheCode) {
 TEST_F(DebugDeathTest, RaiseExceptionMessageGoesToTheLogFileToo) {
   std::string path = ::testing::TempDir() + "raise-" + std::to_string(getpid()) + ".log";
   std::remove(path.c_str());
-  EXPECT_EXIT(
-      {
-        ce::device::BootOptions options;
-        options.log_path = path;
-        ce::device::boot_private(options);
-        const ULONG_PTR args[] = {0x10, 0x20};
-        RaiseException(0xC0000005, EXCEPTION_NONCONTINUABLE, 2, args);
-      },
-      ::testing::ExitedWithCode(0x05), "access violation");
+  EXPECT_EXIT(raise_with_log_file(path), ::testing::ExitedWithCode(0x05), "access violation");
   std::FILE* f = std::fopen(path.c_str(), "r");
   ASSERT_NE(f, nullptr);
   char line[256] = {};

@@ -47,7 +47,9 @@ TEST_F(HandlesTest, GarbageValuesAreRefused) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_FAILED);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-    if (h != GetCurrentProcess()) EXPECT_FALSE(CloseHandle(h));
+    if (h != GetCurrentProcess()) {
+      EXPECT_FALSE(CloseHandle(h));
+    }
   }
   EXPECT_EQ(WaitForSingleObject(live, 0), WAIT_OBJECT_0);
   CloseHandle(live);
