@@ -59,14 +59,14 @@ TEST_F(Loader, FindsExportsByOrdinalAndByNameUnlessNoname) {
   using Fn = int(WINAPI*)();
   auto call = [&](LPCWSTR name) {
     FARPROC p = GetProcAddressW(h, name);
-    return p ? reinterpret_cast<Fn>(p)() : -1;
+    return p ? reinterpret_cast<Fn>(reinterpret_cast<void*>(p))() : -1;
   };
   EXPECT_EQ(call(MAKEINTRESOURCE(1)), 42);
   EXPECT_EQ(call(L"ProbeAnswer"), 42);
   EXPECT_EQ(call(MAKEINTRESOURCE(240)), 240);
   EXPECT_EQ(call(MAKEINTRESOURCE(3)), 7);
   EXPECT_EQ(call(L"Renamed"), 7);
-  for (LPCWSTR missing : {L"ProbeHidden", L"ProbeRenamed", L"DllMain", MAKEINTRESOURCE(2), MAKEINTRESOURCE(241)}) {
+  for (LPCWSTR missing : std::initializer_list<LPCWSTR>{L"ProbeHidden", L"ProbeRenamed", L"DllMain", MAKEINTRESOURCE(2), MAKEINTRESOURCE(241)}) {
     SetLastError(0);
     EXPECT_EQ(GetProcAddressW(h, missing), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));

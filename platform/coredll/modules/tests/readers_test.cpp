@@ -87,13 +87,15 @@ TEST(ResReader, ReadsIdsNamesLanguagesAndData) {
 TEST(ResReader, RefusesEveryTruncation) {
   ResBuilder res;
   res.add(id(6), id(1), string_block({u"one", u"two"})).add(text(u"T"), text(u"LONGER NAME"), {1, 2, 3, 4, 5});
-  const size_t first = 32, second = first + 32 + 36;
+  const size_t first = 32, second = first + 32 + 44;  // marker; string block of 44 bytes
   for (size_t cut = 0; cut <= res.bytes.size(); ++cut) {
     std::span<const uint8_t> part(res.bytes.data(), cut);
     ResParse p = parse_res(part);
     const bool boundary = cut == 0 || cut == first || cut == second || cut >= res.bytes.size() - 3;
     EXPECT_EQ(p.ok(), boundary) << "cut at " << cut << ": " << p.error;
-    if (!p.ok()) EXPECT_LE(p.error_offset, cut);
+    if (!p.ok()) {
+      EXPECT_LE(p.error_offset, cut);
+    }
   }
 }
 

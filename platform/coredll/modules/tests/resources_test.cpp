@@ -125,7 +125,7 @@ TEST_F(Modules, NamesTheProgramAndTheRuntime) {
   EXPECT_EQ(GetModuleHandleW(L"CoreDll"), coredll);
   EXPECT_EQ(GetModuleHandleW(L"libcoredll.so"), coredll);
   EXPECT_EQ(ce::modules::module_from_address(reinterpret_cast<const void*>(&LoadStringW)), coredll);
-  EXPECT_EQ(GetProcAddressW(coredll, L"LoadStringW"), reinterpret_cast<FARPROC>(&LoadStringW));
+  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddressW(coredll, L"LoadStringW")), reinterpret_cast<void*>(&LoadStringW));
   EXPECT_EQ(GetProcAddressW(coredll, L"gtest_unknown_function"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 
