@@ -7,8 +7,10 @@
 
 namespace {
 
-bool usable(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
 DWORD style_of(HWND c) { return DWORD(GetWindowLongW(c, GWL_STYLE)); }
+// The control's own visibility counts, not its dialog's: a dialog that is not shown yet still
+// has a tab order.
+bool usable(HWND c) { return (style_of(c) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 std::vector<HWND> controls_of(HWND dlg) {
   std::vector<HWND> v;
