@@ -49,12 +49,13 @@ extern "C" HANDLE WINAPI OpenEventW(DWORD, BOOL, LPCWSTR lpName) {
 extern "C" BOOL WINAPI EventModify(HANDLE hEvent, DWORD func) {
   auto event = ce::kernel::lookup_handle_as<DeviceObject>(hEvent, Kind::Event);
   if (!event) return FALSE;
+  std::optional<uint64_t> id = event->id();
   ce::device::Objects& objects = ce::device::current().objects();
   bool ok = false;
   switch (func) {
-    case EVENT_PULSE: ok = objects.pulse_event(event->id()); break;
-    case EVENT_RESET: ok = objects.reset_event(event->id()); break;
-    case EVENT_SET: ok = objects.set_event(event->id()); break;
+    case EVENT_PULSE: ok = id && objects.pulse_event(*id); break;
+    case EVENT_RESET: ok = id && objects.reset_event(*id); break;
+    case EVENT_SET: ok = id && objects.set_event(*id); break;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

@@ -1,5 +1,6 @@
 #include "device/core/device.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -62,6 +63,7 @@ class PrivateDevice final : public Device {
 struct Holder {
   std::mutex mutex;
   std::unique_ptr<Device> device;
+  std::atomic<uint64_t> boots{0};
 };
 
 Holder& holder() {
@@ -107,6 +109,14 @@ BootOptions BootOptions::from_environment() {
   if (const char* v = std::getenv("CE_HIVE"); v && *v) o.hive_path = v;
   if (const char* v = std::getenv("CE_LOG"); v && *v) o.log_path = v;
   if (const char* v = std::getenv("CE_CLOCK"); v && std::string(v) == "virtual") o.virtual_clock = true;
+  if (const char* v = std::getenv("CE_ORIENTATION"); v && *v) {
+    std::string d = v;
+    if (d == "0" || d == "90" || d == "180" || d == "270") {
+      o.screen.orientation_degrees = std::stoi(d);
+    } else {
+      std::fprintf(stderr, "device: CE_ORIENTATION=\"%s\" is not 0, 90, 180 or 270; using 0\n", v);
+    }
+  }
   if (const char* v = std::getenv("CE_PROGRAMS"); v && *v) o.programs_path = v;
   if (const char* v = std::getenv("CE_OEM_INFO"); v) o.oem_info = v;
   if (const char* v = std::getenv("CE_SCREEN"); v && *v && !parse_screen(v, o.screen)) {
@@ -124,6 +134,7 @@ Device& current() {
       std::_Exit(70);
     }
     h.device = boot_or_die(BootOptions::from_environment());
+    ++h.boots;
     install_exit_handler();
   }
   return *h.device;
@@ -133,9 +144,12 @@ Device& boot_private(const BootOptions& options) {
   Holder& h = holder();
   std::lock_guard lock(h.mutex);
   h.device.reset();
+  ++h.boots;
   h.device = std::make_unique<PrivateDevice>(options);  // a malformed hive throws to the caller
   install_exit_handler();
   return *h.device;
 }
+
+uint64_t boot_count() { return holder().boots; }
 
 }  // namespace ce::device

@@ -36,6 +36,8 @@ struct Screen {
 //   CE_LOG     path of the log file (absent: standard error)
 //   CE_CLOCK   "virtual" for a clock that moves only when advanced (absent: real time)
 //   CE_SCREEN  "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", for example "480x640@192"
+//   CE_ORIENTATION  the screen's orientation in degrees (0, 90, 180, 270) when CE_SCREEN gives
+//              the size it has in that orientation
 //   CE_PROGRAMS  path of the program map (drivers/program_map.h; absent: no programs)
 //   CE_OEM_INFO  the OEM information text that names the handset model
 struct BootOptions {
@@ -69,6 +71,10 @@ Device& current();
 
 // Replaces the process's device with a fresh private one (tests use this to start clean).
 Device& boot_private(const BootOptions& options);
+
+// Counts the devices this process has booted (0 before the first). Whatever refers to device
+// objects by id records it, so that ids of a replaced device are never applied to its successor.
+uint64_t boot_count();
 
 // Factories of the pieces of a private device, each defined by its piece.
 std::unique_ptr<Log> make_local_log(const std::string& path);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "coredll/kernel/handles.h"
+#include "device/kernel/objects.h"
 #include "fixture.h"
 
 namespace {
@@ -70,6 +71,19 @@ TEST_F(HandlesTest, HandleOfAnotherKindIsRefused) {
   HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   EXPECT_EQ(ce::kernel::lookup_handle(event, ce::kernel::Kind::Process), nullptr);
   CloseHandle(event);
+}
+
+TEST_F(HandlesTest, HandleOfAReplacedDeviceStandsForNothing) {
+  HANDLE old = CreateEventW(nullptr, TRUE, TRUE, L"before");
+  ce::device::boot_private({});
+  HANDLE fresh = CreateEventW(nullptr, TRUE, FALSE, L"after");
+  SetLastError(0);
+  EXPECT_FALSE(SetEvent(old));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(WaitForSingleObject(old, 0), WAIT_FAILED);
+  EXPECT_TRUE(CloseHandle(old));  // and does not release anything of the new device
+  EXPECT_EQ(ce::device::current().objects().events().at(0).references, 1u);
+  CloseHandle(fresh);
 }
 
 TEST_F(HandlesTest, CurrentProcessPseudoHandle) {
