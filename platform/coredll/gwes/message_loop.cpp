@@ -81,12 +81,14 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   std::shared_ptr<ThreadQueue> keep = current_queue_shared_locked();
   ThreadQueue& q = *keep;
   if (hWnd && hWnd != reinterpret_cast<HWND>(-1) && !find_locked(hWnd)) return -1;
+  // A thread that waits for messages takes part in the clock's idle accounting from its first
+  // call on, so that advancing a virtual clock waits for it to finish what it is doing.
+  if (!q.joined) {
+    q.joined = true;
+    clock.join();
+  }
   for (;;) {
     if (next_message(lock, q, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message != WM_QUIT;
-    if (!q.joined) {
-      q.joined = true;
-      clock.join();
-    }
     uint64_t seen = q.changes;
     uint64_t deadline = next_timer_due_locked(q, hWnd);
     clock.wait_until(lock, q.cv, deadline, [&] { return q.changes != seen; });

@@ -43,7 +43,7 @@ void invalidate_locked(Window* w, const Region& region, bool erase, bool all_chi
   bool clip_children = (w->style & WS_CLIPCHILDREN) != 0;
   if (clip_children) {
     for (const Window* c : w->children) {
-      if (c->style & WS_VISIBLE) mine.subtract(rect_offset(c->rect, -w->client.left, -w->client.top));
+      if (c->style & WS_VISIBLE) mine.subtract(c->rect);
     }
   }
   if (!mine.empty()) {
@@ -54,17 +54,16 @@ void invalidate_locked(Window* w, const Region& region, bool erase, bool all_chi
   if (clip_children && !all_children) return;
   for (Window* c : w->children) {
     if (!(c->style & WS_VISIBLE)) continue;
-    // The region in the child's client coordinates.
-    RECT wr = rect_offset(c->rect, -w->client.left, -w->client.top);
+    // A child's rectangles are in w's client coordinates already.
     Region part = region;
     part.intersect(client_box(w));
-    part.intersect(wr);
+    part.intersect(c->rect);
     if (part.empty()) continue;
     if (has_frame(c)) {
       c->frame_pending = true;
       update_paint_state_locked(*c);
     }
-    part.offset(w->client.left - c->client.left, w->client.top - c->client.top);
+    part.offset(-c->client.left, -c->client.top);
     invalidate_locked(c, part, erase, all_children);
   }
 }

@@ -1,0 +1,20 @@
+// Helpers for tests of windowed code: a fresh device, and running this thread's messages.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace ce::test {
+
+// Boots a fresh private device with a virtual clock and the given screen.
+void boot_virtual_device(int width = 240, int height = 320, int dpi = 96);
+
+// Dispatches (after TranslateMessage) every message this thread can retrieve without waiting,
+// WM_PAINT and due timers included; returns how many there were.
+int pump_messages();
+
+// Moves the device's virtual clock on by `ms`, then pumps.
+void advance_and_pump(uint64_t ms);
+
+}  // namespace ce::test
