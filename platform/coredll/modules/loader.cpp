@@ -8,6 +8,7 @@
 
 #include "coredll/modules/module_names.h"
 #include "coredll/modules/module_table.h"
+#include "device/core/device.h"
 #include "device/core/utf.h"
 
 namespace ce::modules {
@@ -50,6 +51,8 @@ HMODULE fail(DWORD error, const std::string& line) {
 }
 
 HMODULE load_code(const std::string& path, bool run_entry) {
+  // The device is made before the exit-time detach is registered, so that it outlives it.
+  ce::device::current();
   ModuleTable& t = table();
   std::lock_guard lock(t.lock());
   if (void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
