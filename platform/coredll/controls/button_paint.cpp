@@ -81,19 +81,17 @@ void paint_check(HWND hwnd, HDC hdc, const ButtonState& s, const RECT& rc, bool 
   text.left = box.right + scaled(4);
   if (!enabled) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
   std::u16string caption = window_text(hwnd);
-  if (GetWindowLongW(hwnd, GWL_STYLE) & BS_MULTILINE) {
-    RECT need = text;
-    draw_text(hdc, caption, need, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
-    int h = need.bottom - need.top;
-    text.top = std::max(rc.top, rc.top + (rc.bottom - rc.top - h) / 2);
-    draw_text(hdc, caption, text, DT_LEFT | DT_WORDBREAK);
-  } else {
-    draw_text(hdc, caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  }
+  bool multiline = GetWindowLongW(hwnd, GWL_STYLE) & BS_MULTILINE;
+  UINT format = DT_LEFT | (multiline ? DT_WORDBREAK : DT_SINGLELINE);
+  RECT need = text;
+  draw_text(hdc, caption, need, format | DT_CALCRECT);
+  int h = need.bottom - need.top;
+  // The text is centred vertically beside the box.
+  text.top = std::max(rc.top, rc.top + (rc.bottom - rc.top - h) / 2);
+  text.bottom = std::min(rc.bottom, text.top + h);
+  draw_text(hdc, caption, text, format);
   if (s.focus && !caption.empty()) {
-    RECT f = text;
-    draw_text(hdc, caption, f, DT_LEFT | DT_CALCRECT | ((GetWindowLongW(hwnd, GWL_STYLE) & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE));
-    InflateRect(&f, 1, 1);
+    RECT f{text.left - 1, text.top, std::min(rc.right, text.left + (need.right - need.left) + 1), text.bottom};
     DrawFocusRect(hdc, &f);
   }
 }
