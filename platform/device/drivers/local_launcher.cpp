@@ -3,9 +3,9 @@
 //
 // A private device cannot be shared with its children, so each child boots a private device
 // of its own from the settings passed in its environment (see child_changes()): CE_HIVE,
-// CE_LOG, CE_CLOCK, CE_SCREEN (the screen as it is now), CE_PROGRAMS and CE_OEM_INFO, and for
-// its start-up code CE_IMAGE (its device path), CE_COMMAND_LINE (its command line exactly as
-// given) and CE_SHOW (the show command of its main window).
+// CE_LOG, CE_CLOCK, CE_SCREEN and CE_ORIENTATION (the screen as it is now), CE_PROGRAMS and
+// CE_OEM_INFO; and for its start-up code CE_IMAGE (its device path), CE_COMMAND_LINE (its
+// command line exactly as given) and CE_SHOW (the show command of its main window).
 #include <sys/wait.h>
 
 #include <csignal>
@@ -82,6 +82,8 @@ class LocalLauncher final : public Launcher {
     }
     out.error = record.error;
     finish(record);
+    // Watched only now, so that the launch is logged before the program's end can be.
+    if (out.pid) reaper_.watch(static_cast<pid_t>(out.pid), [this, id = out.process](int status) { ended(id, status); });
     return out;
   }
 
@@ -128,6 +130,7 @@ class LocalLauncher final : public Launcher {
         {"CE_CLOCK", options_.virtual_clock ? std::optional<std::string>("virtual") : std::nullopt},
         {"CE_SCREEN", std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
                           std::to_string(screen.dpi)},
+        {"CE_ORIENTATION", std::to_string(screen.orientation_degrees)},
         {"CE_PROGRAMS", opt(options_.programs_path)},
         {"CE_OEM_INFO", device_.drivers().oem_info()},
         {"CE_IMAGE", image},
@@ -143,7 +146,6 @@ class LocalLauncher final : public Launcher {
       std::lock_guard lock(mutex_);
       children_[id] = {static_cast<uint32_t>(pid), image, std::nullopt};
     }
-    reaper_.watch(pid, [this, id](int status) { ended(id, status); });
     return {0, id, static_cast<uint32_t>(pid)};
   }
 

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   if (const char* out = std::getenv("EXIT_HELPER_OUT")) {
     if (std::FILE* f = std::fopen(out, "w")) {
       for (int i = 1; i < argc; ++i) std::fprintf(f, "arg=%s\n", argv[i]);
-      for (const char* name : {"CE_IMAGE", "CE_COMMAND_LINE", "CE_SHOW", "CE_OEM_INFO", "CE_SCREEN"}) {
+      for (const char* name : {"CE_IMAGE", "CE_COMMAND_LINE", "CE_SHOW", "CE_OEM_INFO", "CE_SCREEN", "CE_ORIENTATION"}) {
         const char* v = std::getenv(name);
         std::fprintf(f, "%s=%s\n", name, v ? v : "(unset)");
       }

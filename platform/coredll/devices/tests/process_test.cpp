@@ -34,7 +34,10 @@ class ProcessTest : public DevicesTest {
     options.oem_info = "Test 5230";
     boot(options);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 
   std::string helper_output() {
     std::ifstream in(out_);
@@ -76,7 +79,8 @@ TEST_F(ProcessTest, ShellExecuteStartsAMappedProgramWithItsArguments) {
             "CE_COMMAND_LINE=7 \"two words\" a\\\"b\n"
             "CE_SHOW=5\n"
             "CE_OEM_INFO=Test 5230\n"
-            "CE_SCREEN=240x320@96\n");
+            "CE_SCREEN=240x320@96\n"
+            "CE_ORIENTATION=0\n");
   EXPECT_THAT(log_lines(), Contains("launch \\windows\\exitcode.exe \"7 \"two words\" a\\\"b\": ok"));
 }
 
@@ -100,8 +104,20 @@ TEST_F(ProcessTest, CreateProcessGivesProcessAndThreadHandles) {
   EXPECT_THAT(helper_output(), HasSubstr("arg=12\narg=x\nCE_IMAGE=\\windows\\exitcode.exe\nCE_COMMAND_LINE=12 x\n"));
 }
 
+TEST_F(ProcessTest, ChildrenBootWithTheScreenAsItIsNow) {
+  ASSERT_EQ(drivers().set_display_orientation(90), ce::device::DisplayChange::Successful);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(L"exitcode", L"0", nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+  EXPECT_EQ(wait_exit(pi.hProcess), 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_THAT(helper_output(), HasSubstr("CE_SCREEN=320x240@96\nCE_ORIENTATION=90\n"));
+}
+
 TEST_F(ProcessTest, HelpViewerStartsWithoutProcessInformation) {
-  // As the property sheet's help does it: no process information is asked for.
+  // As the property sheet's help does it: no process information is asked for, so nothing can
+  // wait for the program; it writes nothing, so that it does not race the clean-up.
+  unsetenv("EXIT_HELPER_OUT");
   ASSERT_TRUE(
       CreateProcessW(L"peghelp", L"ctpnl.htm#power", nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
   EXPECT_THAT(log_lines(), Contains("launch \\windows\\peghelp.exe \"ctpnl.htm#power\": ok"));
