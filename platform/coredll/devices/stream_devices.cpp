@@ -12,14 +12,21 @@
 
 namespace {
 
+// An open of a stream device. It belongs to the device that was running when it was made: once
+// that device has been replaced (tests boot fresh ones) the open stands for nothing.
 class StreamHandle final : public ce::kernel::KernelObject {
  public:
-  explicit StreamHandle(uint64_t open_id) : KernelObject(ce::kernel::Kind::Device), open_id_(open_id) {}
-  ~StreamHandle() override { ce::device::current().drivers().close_stream(open_id_); }
+  explicit StreamHandle(uint64_t open_id)
+      : KernelObject(ce::kernel::Kind::Device), open_id_(open_id), boot_(ce::device::boot_count()) {}
+  ~StreamHandle() override {
+    if (current()) ce::device::current().drivers().close_stream(open_id_);
+  }
+  bool current() const { return ce::device::boot_count() == boot_; }
   uint64_t open_id() const { return open_id_; }
 
  private:
   uint64_t open_id_;
+  uint64_t boot_;
 };
 
 }  // namespace
@@ -51,7 +58,7 @@ extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LP
                                        LPVOID lpOutBuf, DWORD nOutBufSize, LPDWORD lpBytesReturned,
                                        LPOVERLAPPED) {
   auto stream = std::dynamic_pointer_cast<StreamHandle>(ce::kernel::lookup_handle(hDevice, ce::kernel::Kind::Device));
-  if (!stream) {
+  if (!stream || !stream->current()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

@@ -113,6 +113,25 @@ TEST_F(StreamTest, BadRequestsAndHandlesAreRefused) {
   EXPECT_EQ(counters().closes, 1u);
 }
 
+TEST_F(StreamTest, HandleOfAReplacedDeviceTouchesNothingOfTheNewOne) {
+  drivers().attach_backpack(make_backpack_record(10, 0x0020, 0));
+  HANDLE old = CreateFileW(L"BAT2:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(old, INVALID_HANDLE_VALUE);
+  boot({});
+  drivers().attach_backpack(make_backpack_record(20, 0x0020, 0));
+  HANDLE h = CreateFileW(L"BAT2:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  uint8_t out[22];
+  EXPECT_FALSE(DeviceIoControl(old, 0x80012004, nullptr, 0, out, 22, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  CloseHandle(old);
+  EXPECT_EQ(counters().closes, 0u);
+  EXPECT_TRUE(DeviceIoControl(h, 0x80012004, nullptr, 0, out, 22, nullptr, nullptr));
+  EXPECT_EQ(out[6], 20);
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(counters(), (StreamCounters{1, 0, 1, 0, 1}));
+}
+
 TEST_F(StreamTest, OnlyRegisteredStreamDevicesOpen) {
   drivers().attach_backpack(make_backpack_record(10, 0x0020, 0));
   for (const wchar_t* name : {L"COM1:", L"BAT2", L"BAT22:", L"\\windows\\battpanel.exe", L"", L"BAT3:"}) {
