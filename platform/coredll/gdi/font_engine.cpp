@@ -21,7 +21,8 @@ class RealFont::Impl {
  public:
   FT_Face face = nullptr;
   FT_Int32 load_flags = FT_LOAD_DEFAULT;
-  bool embolden = false;  // no bold file: thicken the regular outlines
+  bool embolden = false;     // thicken the outlines
+  bool widen = false;        // and add to the advances (no bold metrics either)
   ~Impl() {
     if (face) FT_Done_Face(face);
   }
@@ -49,6 +50,25 @@ FontFiles find_files() {
   return FontFiles{};
 }
 
+// Whether two font files carry the same outline for a letter: a bold file made by copying the
+// regular glyphs and widening only their advances needs its strokes thickened when rendered.
+bool same_outlines(FT_Library library, const std::string& a, const std::string& b) {
+  FT_Face fa = nullptr, fb = nullptr;
+  bool same = false;
+  if (FT_New_Face(library, a.c_str(), 0, &fa) == 0 && FT_New_Face(library, b.c_str(), 0, &fb) == 0 &&
+      FT_Load_Char(fa, 'B', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
+      FT_Load_Char(fb, 'B', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0) {
+    const FT_Outline& oa = fa->glyph->outline;
+    const FT_Outline& ob = fb->glyph->outline;
+    same = oa.n_points == ob.n_points && oa.n_points > 0;
+    for (int i = 0; same && i < oa.n_points; ++i)
+      same = oa.points[i].x == ob.points[i].x && oa.points[i].y == ob.points[i].y;
+  }
+  if (fa) FT_Done_Face(fa);
+  if (fb) FT_Done_Face(fb);
+  return same;
+}
+
 class Engine {
  public:
   RealFont* realize(const LOGFONTW& lf);
@@ -56,6 +76,7 @@ class Engine {
  private:
   FT_Library library_ = nullptr;
   bool tried_ = false;
+  bool thicken_bold_ = false;  // the bold file's outlines are the regular ones
   FontFiles files_;
   std::map<std::tuple<bool, int, int, bool>, std::unique_ptr<RealFont>> fonts_;
 };
@@ -84,6 +105,8 @@ RealFont* Engine::realize(const LOGFONTW& lf) {
     } else if (FT_Init_FreeType(&library_) != 0) {
       library_ = nullptr;
       fail(ERROR_NOT_ENOUGH_MEMORY, "the font engine did not start");
+    } else if (!files_.bold.empty()) {
+      thicken_bold_ = same_outlines(library_, files_.regular, files_.bold);
     }
   }
   if (!library_) {
@@ -143,7 +166,8 @@ RealFont* Engine::realize(const LOGFONTW& lf) {
 
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(m.ppem));
   impl->load_flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
-  impl->embolden = bold && files_.bold.empty();
+  impl->embolden = bold && (files_.bold.empty() || thicken_bold_);
+  impl->widen = bold && files_.bold.empty();
   if (bold || italic || width) impl->load_flags |= FT_LOAD_NO_BITMAP;
   if (italic || width) {
     // Slant and width are transforms of the outlines.
@@ -168,12 +192,16 @@ const Glyph& RealFont::glyph(char32_t ch) {
   FT_Face face = impl_->face;
   if (FT_Load_Char(face, FT_ULong(ch), impl_->load_flags) == 0) {
     FT_GlyphSlot slot = face->glyph;
-    if (impl_->embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-      FT_Outline_Embolden(&slot->outline, FT_Pos(metrics_.ppem * 64 / 24 + 16));
+    if (impl_->embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      // Strokes about a twelfth of the em wider, a little taller; centred on the old ones.
+      FT_Pos x = FT_Pos(metrics_.ppem) * 64 / 12, y = x / 3;
+      FT_Outline_EmboldenXY(&slot->outline, x, y);
+      FT_Outline_Translate(&slot->outline, -x / 2, -y / 2);
+    }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
     const FT_Bitmap& bm = slot->bitmap;
     g.advance = int((slot->advance.x + 32) >> 6);
-    if (impl_->embolden) g.advance += std::max(1, metrics_.ppem / 24);
+    if (impl_->widen) g.advance += std::max(1, metrics_.ppem / 12);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.width = int(bm.width);

@@ -3,8 +3,9 @@
 //
 // All faces map to the Tahoma-compatible family (regular and bold files), or to DejaVu Sans when
 // that is not installed. The regular file carries hand-made 1-bit bitmaps for 8 to 16 pixels,
-// which are used as they are; the bold file's bitmaps are copies of the regular ones, so bold is
-// always rendered from outlines, with grey anti-aliasing.
+// which are used as they are. The bold file has bold advances but copies of the regular glyphs
+// (bitmaps and outlines alike), so bold is rendered from outlines thickened by a twelfth of the
+// em, with grey anti-aliasing, and spaced by the bold advances.
 #pragma once
 
 #include <windows.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "coredll/gdi/rop.h"
@@ -27,12 +28,16 @@ void fill_rect(Canvas& c, const RECT& r, const Paint& paint) {
   for (const RECT& clip : c.clip) {
     RECT a = intersect(r, clip);
     if (empty(a)) continue;
+    size_t n = size_t(a.right - a.left);
+    const uint32_t* first = &c.at(a.left, a.top);
     for (int y = a.top; y < a.bottom; ++y) {
       uint32_t* row = &c.at(a.left, y);
-      if (!paint.tile) {
-        std::fill(row, row + (a.right - a.left), paint.solid);
-      } else {
+      if (paint.tile) {
         for (int x = a.left; x < a.right; ++x) row[x - a.left] = paint.at(x, y);
+      } else if (y == a.top) {
+        std::fill(row, row + n, paint.solid);
+      } else {
+        std::memcpy(row, first, n * sizeof(uint32_t));  // every row of a solid fill is the first
       }
     }
   }

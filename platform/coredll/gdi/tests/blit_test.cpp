@@ -24,7 +24,7 @@ struct Numbered : MemoryBitmap {
   }
 };
 
-TEST(Blit, OneToOneCopyAtAnOffsetIsExact) {
+TEST(GdiBlit, OneToOneCopyAtAnOffsetIsExact) {
   Numbered src(4, 3);
   TestSurface dst(12, 10);
   ASSERT_TRUE(BitBlt(dst.dc(), 5, 6, 4, 3, src.dc, 0, 0, SRCCOPY));
@@ -39,7 +39,7 @@ TEST(Blit, OneToOneCopyAtAnOffsetIsExact) {
   EXPECT_EQ(dst.pixels(), dst2.pixels());
 }
 
-TEST(Blit, BarResourceIsCutOrSqueezed) {
+TEST(GdiBlit, BarResourceIsCutOrSqueezed) {
   // bars8.bmp: 20 x 3, columns 0-4 red, 5-9 amber, 10-19 green (8 bits with a palette).
   HBITMAP bar = LoadBitmapW(nullptr, MAKEINTRESOURCEW(1));
   ASSERT_NE(bar, nullptr);
@@ -72,7 +72,7 @@ TEST(Blit, BarResourceIsCutOrSqueezed) {
   EXPECT_TRUE(DeleteObject(bar));
 }
 
-TEST(Blit, SourcePartlyOutsideCopiesOnlyWhatExists) {
+TEST(GdiBlit, SourcePartlyOutsideCopiesOnlyWhatExists) {
   Numbered src(4, 2);
   TestSurface dst(12, 4);
   // Columns -2..7 of a 4-wide bitmap: only 0..3 exist; rows 0..3 of a 2-high one: 0..1 exist.
@@ -90,7 +90,7 @@ TEST(Blit, SourcePartlyOutsideCopiesOnlyWhatExists) {
   EXPECT_EQ(wide.at(5, 1), 0xFFFFFFu);
 }
 
-TEST(Blit, NegativeSizesMirrorAndStretchingRepeatsPixels) {
+TEST(GdiBlit, NegativeSizesMirrorAndStretchingRepeatsPixels) {
   Numbered src(4, 2);
   TestSurface dst(10, 6);
   // Destination from x = 3 backwards: columns 0..3 receive source columns 3..0.
@@ -106,14 +106,14 @@ TEST(Blit, NegativeSizesMirrorAndStretchingRepeatsPixels) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.at(x, 2 + y), number(x / 2, y / 2)) << x << "," << y;
 }
 
-TEST(Blit, OverlappingCopyWithinOneSurfaceReadsTheOldPixels) {
+TEST(GdiBlit, OverlappingCopyWithinOneSurfaceReadsTheOldPixels) {
   TestSurface s(5, 1);
   for (int x = 0; x < 5; ++x) SetPixel(s.dc(), x, 0, RGB(x * 10, 0, 0));
   ASSERT_TRUE(BitBlt(s.dc(), 1, 0, 4, 1, s.dc(), 0, 0, SRCCOPY));
   for (int x = 1; x < 5; ++x) EXPECT_EQ(s.at(x, 0), uint32_t((x - 1) * 10) << 16) << x;
 }
 
-TEST(Blit, RasterOperations) {
+TEST(GdiBlit, RasterOperations) {
   // With P = F0, S = CC and D = AA in every channel, each result bit follows the operation's
   // formula; the formulas are the platform's documented ones.
   const uint32_t P = 0xF0F0F0, S = 0xCCCCCC, D = 0xAAAAAA, M = 0xFFFFFF;
@@ -152,7 +152,7 @@ TEST(Blit, RasterOperations) {
   EXPECT_FALSE(BitBlt(dst.dc(), 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
 }
 
-TEST(Blit, MonochromeAndColourConvertThroughTheContextColours) {
+TEST(GdiBlit, MonochromeAndColourConvertThroughTheContextColours) {
   // 1-bit rows: 1 0 1 0 (white, black, white, black).
   const uint8_t bits[] = {0xA0, 0x00};
   HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);
@@ -179,7 +179,7 @@ TEST(Blit, MonochromeAndColourConvertThroughTheContextColours) {
   DeleteObject(mono);
 }
 
-TEST(Blit, MemoryContextsStartMonochromeAndABitmapLivesInOneContext) {
+TEST(GdiBlit, MemoryContextsStartMonochromeAndABitmapLivesInOneContext) {
   HDC a = CreateCompatibleDC(nullptr);
   HDC b = CreateCompatibleDC(nullptr);
   BITMAP bm{};
@@ -204,7 +204,7 @@ TEST(Blit, MemoryContextsStartMonochromeAndABitmapLivesInOneContext) {
   DeleteDC(a);
 }
 
-TEST(Blit, DibSectionBitsFollowDrawingAndTheProgram) {
+TEST(GdiBlit, DibSectionBitsFollowDrawingAndTheProgram) {
   struct {
     BITMAPINFOHEADER h;
     RGBQUAD colours[4];
@@ -247,7 +247,7 @@ TEST(Blit, DibSectionBitsFollowDrawingAndTheProgram) {
   DeleteObject(dib32);
 }
 
-TEST(Blit, BadArgumentsFailWithoutDrawing) {
+TEST(GdiBlit, BadArgumentsFailWithoutDrawing) {
   TestSurface dst(4, 4);
   MemoryBitmap src(2, 2, 0);
   HDC stale = CreateCompatibleDC(nullptr);

@@ -9,7 +9,7 @@ using gdi_test::TestSurface;
 
 namespace {
 
-TEST(Handles, StaleForeignAndMistypedHandlesAreRefused) {
+TEST(GdiHandles, StaleForeignAndMistypedHandlesAreRefused) {
   HPEN pen = CreatePen(PS_SOLID, 1, 0);
   ASSERT_TRUE(DeleteObject(pen));
   HDC dead = CreateCompatibleDC(nullptr);
@@ -24,7 +24,9 @@ TEST(Handles, StaleForeignAndMistypedHandlesAreRefused) {
     EXPECT_EQ(SelectObject(live, const_cast<void*>(h)), nullptr) << h;
     EXPECT_FALSE(DeleteObject(const_cast<void*>(h))) << h;
     EXPECT_EQ(GetObjectType(const_cast<void*>(h)), 0u) << h;
-    if (h) EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE)) << h;
+    if (h) {
+      EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE)) << h;
+    }
     EXPECT_EQ(SetTextColor(static_cast<HDC>(const_cast<void*>(h)), 0), CLR_INVALID) << h;
     RECT r{0, 0, 1, 1};
     EXPECT_EQ(FillRect(static_cast<HDC>(const_cast<void*>(h)), &r, brush), 0) << h;
@@ -38,7 +40,7 @@ TEST(Handles, StaleForeignAndMistypedHandlesAreRefused) {
   CloseHandle(event);
 }
 
-TEST(Dc, SelectObjectReturnsThePreviousObjectAndStockObjectsSurviveDeletion) {
+TEST(GdiDc, SelectObjectReturnsThePreviousObjectAndStockObjectsSurviveDeletion) {
   TestSurface s(4, 4);
   EXPECT_EQ(GetCurrentObject(s.dc(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
   EXPECT_EQ(GetCurrentObject(s.dc(), OBJ_PEN), GetStockObject(BLACK_PEN));
@@ -64,7 +66,7 @@ TEST(Dc, SelectObjectReturnsThePreviousObjectAndStockObjectsSurviveDeletion) {
   EXPECT_EQ(GetStockObject(12345), nullptr);
 }
 
-TEST(Dc, SaveAndRestoreLevels) {
+TEST(GdiDc, SaveAndRestoreLevels) {
   TestSurface s(2, 2);
   SetTextColor(s.dc(), RGB(1, 1, 1));
   EXPECT_EQ(SaveDC(s.dc()), 1);
@@ -83,7 +85,7 @@ TEST(Dc, SaveAndRestoreLevels) {
   EXPECT_FALSE(RestoreDC(s.dc(), 0));
 }
 
-TEST(Dc, DeviceCapsComeFromTheDeviceScreen) {
+TEST(GdiDc, DeviceCapsComeFromTheDeviceScreen) {
   struct Case {
     int width, height, dpi;
   } cases[] = {{240, 320, 96}, {480, 640, 192}};
@@ -108,7 +110,7 @@ TEST(Dc, DeviceCapsComeFromTheDeviceScreen) {
   EXPECT_EQ(GetDeviceCaps(nullptr, HORZRES), 0);
 }
 
-TEST(Clip, SurfaceClipOriginAndClipCallsCombine) {
+TEST(GdiClip, SurfaceClipOriginAndClipCallsCombine) {
   // A context with its origin at (2, 1) that may draw in two separate strips of the surface.
   TestSurface s(12, 8, 0xFFFFFF, POINT{2, 1}, {RECT{2, 1, 6, 7}, RECT{8, 1, 12, 7}});
   RECT box{};
@@ -149,7 +151,7 @@ TEST(Clip, SurfaceClipOriginAndClipCallsCombine) {
   EXPECT_EQ(none.ink_box().right, 0);
 }
 
-TEST(Regions, CombineModes) {
+TEST(GdiRegions, CombineModes) {
   HRGN a = CreateRectRgn(0, 0, 10, 10);
   HRGN b = CreateRectRgn(5, 5, 15, 15);
   HRGN out = CreateRectRgn(0, 0, 0, 0);

@@ -30,7 +30,7 @@ std::string last_log_line() {
   return lines.empty() ? "" : lines.back().text;
 }
 
-TEST(Dib, EveryDepthDecodes) {
+TEST(GdiDib, EveryDepthDecodes) {
   struct Case {
     int id, width, height, bits;
     std::vector<uint32_t> pixels;  // top-down
@@ -52,7 +52,7 @@ TEST(Dib, EveryDepthDecodes) {
   }
 }
 
-TEST(Dib, LoadBitmapOfEveryDepthDrawsItsPixels) {
+TEST(GdiDib, LoadBitmapOfEveryDepthDrawsItsPixels) {
   for (int id : {1, 2, 3, 4, 5}) {
     HBITMAP b = LoadBitmapW(nullptr, MAKEINTRESOURCEW(id));
     ASSERT_NE(b, nullptr) << id;
@@ -72,7 +72,7 @@ TEST(Dib, LoadBitmapOfEveryDepthDrawsItsPixels) {
   }
 }
 
-TEST(Dib, MalformedBitmapsAreRefusedWithTheReason) {
+TEST(GdiDib, MalformedBitmapsAreRefusedWithTheReason) {
   const std::vector<uint8_t> good = resource(RT_BITMAP, 1);  // 20 x 3, 8 bits, 3 colours
   ASSERT_GT(good.size(), 40u);
   struct Case {
@@ -109,7 +109,7 @@ TEST(Dib, MalformedBitmapsAreRefusedWithTheReason) {
   EXPECT_EQ(img.value->pixels[size_t(2 * 20)], 0u);  // bottom row, first pixel
 }
 
-TEST(Dib, LoadBitmapRefusesBadResourcesAndLogs) {
+TEST(GdiDib, LoadBitmapRefusesBadResourcesAndLogs) {
   std::vector<uint8_t> broken = resource(RT_BITMAP, 1);
   put16(broken, 14, 3);
   ResourceLookup lookup = [&](LPCWSTR type, LPCWSTR name) -> std::optional<std::span<const uint8_t>> {
@@ -127,7 +127,7 @@ TEST(Dib, LoadBitmapRefusesBadResourcesAndLogs) {
   EXPECT_NE(last_log_line().find("no bitmap #999"), std::string::npos) << last_log_line();
 }
 
-TEST(IconGroup, ParsesTheDirectoryAndRefusesBadOnes) {
+TEST(GdiIconGroup, ParsesTheDirectoryAndRefusesBadOnes) {
   std::vector<uint8_t> group = resource(RT_GROUP_ICON, 10);
   auto parsed = parse_icon_group(group, false);
   ASSERT_TRUE(parsed.value) << parsed.error;
@@ -147,7 +147,7 @@ TEST(IconGroup, ParsesTheDirectoryAndRefusesBadOnes) {
   EXPECT_FALSE(parse_icon_group({}, false).value);
 }
 
-TEST(IconGroup, BestImageChoice) {
+TEST(GdiIconGroup, BestImageChoice) {
   std::vector<IconEntry> e = {{16, 16, 8, 0, 1}, {32, 32, 4, 0, 2}, {32, 32, 32, 0, 3}, {48, 48, 24, 0, 4}};
   struct Case {
     int cx, cy, bits;
@@ -165,7 +165,7 @@ TEST(IconGroup, BestImageChoice) {
   for (const Case& c : cases) EXPECT_EQ(e[choose_icon(e, c.cx, c.cy, c.bits)].id, c.id) << c.cx << "@" << c.bits;
 }
 
-TEST(IconImage, MaskAndAlphaAreRead) {
+TEST(GdiIconImage, MaskAndAlphaAreRead) {
   auto group = parse_icon_group(resource(RT_GROUP_ICON, 10), false);
   ASSERT_TRUE(group.value);
   // The 16-pixel image: a 2-pixel transparent ring (mask set) around an opaque square.
@@ -191,7 +191,7 @@ TEST(IconImage, MaskAndAlphaAreRead) {
   EXPECT_NE(parse_icon_image(bytes).error.find("AND mask cut off"), std::string::npos);
 }
 
-TEST(IconImage, GroupNamingAMissingImageIsRefused) {
+TEST(GdiIconImage, GroupNamingAMissingImageIsRefused) {
   std::vector<uint8_t> group = resource(RT_GROUP_ICON, 10);
   put16(group, 6 + 3 * 14 + 12, 4242);  // the 48-pixel entry names a missing image
   std::map<uintptr_t, std::vector<uint8_t>> icons;

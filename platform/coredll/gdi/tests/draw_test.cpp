@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t W = 0xFFFFFF, K = 0;
 
-TEST(Fill, FillRectCoversLeftTopButNotRightBottomAndTakesSystemColourIndexes) {
+TEST(GdiFill, FillRectCoversLeftTopButNotRightBottomAndTakesSystemColourIndexes) {
   TestSurface s(6, 4);
   RECT r{1, 1, 4, 3};
   // (HBRUSH)(COLOR_WINDOWTEXT + 1), with the platform's index flag and without.
@@ -30,7 +30,7 @@ TEST(Fill, FillRectCoversLeftTopButNotRightBottomAndTakesSystemColourIndexes) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(f.at(x, y), (x == 0 || y == 0 || x == 4 || y == 4) ? K : W) << x << "," << y;
 }
 
-TEST(SysColors, DefaultSchemeFlagAndBrushes) {
+TEST(GdiSysColors, DefaultSchemeFlagAndBrushes) {
   struct Case {
     int index;
     COLORREF want;
@@ -60,7 +60,7 @@ TEST(SysColors, DefaultSchemeFlagAndBrushes) {
   EXPECT_EQ(GetSysColorBrush(0x40000000 | 99), nullptr);
 }
 
-TEST(Lines, EndPointIsNotDrawnAndPolylineClosesTheBarFrame) {
+TEST(GdiLines, EndPointIsNotDrawnAndPolylineClosesTheBarFrame) {
   TestSurface s(250, 90);
   MoveToEx(s.dc(), 0, 24, nullptr);
   ASSERT_TRUE(LineTo(s.dc(), 240, 24));
@@ -82,7 +82,7 @@ TEST(Lines, EndPointIsNotDrawnAndPolylineClosesTheBarFrame) {
   EXPECT_FALSE(Polyline(s.dc(), frame, 1));
 }
 
-TEST(Lines, PenStylesAndWidths) {
+TEST(GdiLines, PenStylesAndWidths) {
   TestSurface s(60, 20);
   HPEN thick = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
   HPEN dash = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
@@ -107,7 +107,7 @@ TEST(Lines, PenStylesAndWidths) {
   EXPECT_EQ(CreatePen(77, 1, 0), nullptr);
 }
 
-TEST(Figures, RectangleEllipseRoundRectAndPolygonStayInTheirBoxes) {
+TEST(GdiFigures, RectangleEllipseRoundRectAndPolygonStayInTheirBoxes) {
   TestSurface s(40, 40);
   HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
   SelectObject(s.dc(), grey);
@@ -150,7 +150,7 @@ TEST(Figures, RectangleEllipseRoundRectAndPolygonStayInTheirBoxes) {
   EXPECT_TRUE(DeleteObject(grey));
 }
 
-TEST(Edges, DrawEdgeColoursAndAdjustAndFocusRectUndoesItself) {
+TEST(GdiEdges, DrawEdgeColoursAndAdjustAndFocusRectUndoesItself) {
   TestSurface s(10, 10);
   RECT r{0, 0, 10, 10};
   ASSERT_TRUE(DrawEdge(s.dc(), &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
@@ -172,7 +172,7 @@ TEST(Edges, DrawEdgeColoursAndAdjustAndFocusRectUndoesItself) {
   EXPECT_EQ(f.pixels(), before);
 }
 
-TEST(Rects, Arithmetic) {
+TEST(GdiRects, Arithmetic) {
   RECT a{0, 0, 10, 10}, b{5, 5, 15, 20}, far{20, 20, 30, 30}, out{};
   EXPECT_TRUE(IntersectRect(&out, &a, &b));
   RECT want{5, 5, 10, 10};

@@ -21,7 +21,7 @@ BITMAP bitmap_of(HBITMAP b) {
   return bm;
 }
 
-TEST(Icons, MaskKeepsOrInvertsTheBackgroundAndColourReplacesIt) {
+TEST(GdiIcons, MaskKeepsOrInvertsTheBackgroundAndColourReplacesIt) {
   // Four pixels: mask 1 colour black (transparent), mask 0 colour red (opaque),
   // mask 1 colour white (inverts), mask 0 colour black (opaque black).
   const uint8_t mask_bits[] = {0xA0, 0x00};
@@ -61,7 +61,7 @@ TEST(Icons, MaskKeepsOrInvertsTheBackgroundAndColourReplacesIt) {
   EXPECT_FALSE(DrawIconEx(s.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
 }
 
-TEST(Icons, AlphaImagesBlendOverWhatIsThere) {
+TEST(GdiIcons, AlphaImagesBlendOverWhatIsThere) {
   // Icon 10 at 32 pixels, 32 bits: left half red at 50 %, right half opaque green.
   HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(10), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
   ASSERT_NE(icon, nullptr);
@@ -77,7 +77,7 @@ TEST(Icons, AlphaImagesBlendOverWhatIsThere) {
   DestroyIcon(icon);
 }
 
-TEST(Icons, TheImageForTheSizeIsPickedOrScaled) {
+TEST(GdiIcons, TheImageForTheSizeIsPickedOrScaled) {
   struct Case {
     int cx;
     UINT flags;
@@ -103,13 +103,15 @@ TEST(Icons, TheImageForTheSizeIsPickedOrScaled) {
     DrawIconEx(s.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(s.at(c.width * 3 / 4, c.width / 2), c.centre) << c.cx;
     // Drawn with the mask: the ring of the masked images stays white.
-    if (c.centre != 0x00FF00) EXPECT_EQ(s.at(0, 0), W) << c.cx;
+    if (c.centre != 0x00FF00) {
+      EXPECT_EQ(s.at(0, 0), W) << c.cx;
+    }
     EXPECT_EQ(s.at(c.width, c.width), W) << c.cx;
     DestroyIcon(icon);
   }
 }
 
-TEST(Icons, DrawIconExScalesToTheRequestedSize) {
+TEST(GdiIcons, DrawIconExScalesToTheRequestedSize) {
   HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(10), IMAGE_ICON, 16, 16, 0));
   ASSERT_NE(icon, nullptr);
   TestSurface s(40, 40);
@@ -126,7 +128,7 @@ TEST(Icons, DrawIconExScalesToTheRequestedSize) {
   DestroyIcon(icon);
 }
 
-TEST(Icons, SharedIconsAreLoadedOnceAndOutliveDestroyIcon) {
+TEST(GdiIcons, SharedIconsAreLoadedOnceAndOutliveDestroyIcon) {
   HICON a = LoadIconW(nullptr, MAKEINTRESOURCEW(10));
   HICON b = LoadIconW(nullptr, MAKEINTRESOURCEW(10));
   ASSERT_NE(a, nullptr);
@@ -143,7 +145,7 @@ TEST(Icons, SharedIconsAreLoadedOnceAndOutliveDestroyIcon) {
   EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCEW(10), 7, 0, 0, 0), nullptr);
 }
 
-TEST(Icons, LookAtThem) {
+TEST(GdiIcons, LookAtThem) {
   // Every image of icon 10 and the application icon at 16, 24, 32 and 48 pixels, for the eye.
   TestSurface s(4 * 56, 2 * 56, 0xC0C0C0);
   int x = 4;

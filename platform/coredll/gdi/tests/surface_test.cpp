@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "coredll/gdi/pixel_store.h"
@@ -14,7 +15,7 @@ using namespace ce::gdi;
 
 namespace {
 
-TEST(Screen, SizedFromTheDeviceAndResizedWhite) {
+TEST(GdiScreen, SizedFromTheDeviceAndResizedWhite) {
   ce::device::BootOptions options;
   options.screen = ce::device::Screen{320, 240, 96, 90};
   ce::device::boot_private(options);
@@ -35,7 +36,7 @@ TEST(Screen, SizedFromTheDeviceAndResizedWhite) {
   DeleteDC(display);
 }
 
-TEST(Screen, SurfaceContextsDrawAtTheirOriginAndAreReleased) {
+TEST(GdiScreen, SurfaceContextsDrawAtTheirOriginAndAreReleased) {
   gdi_test::TestSurface s(10, 10, 0xFFFFFF, POINT{3, 4}, {RECT{3, 4, 7, 8}});
   SetPixel(s.dc(), 0, 0, RGB(255, 0, 0));
   EXPECT_EQ(s.at(3, 4), 0xFF0000u);
@@ -47,7 +48,7 @@ TEST(Screen, SurfaceContextsDrawAtTheirOriginAndAreReleased) {
   EXPECT_EQ(GetBkMode(dc), 0);
 }
 
-TEST(Screen, SharedStoreIsSeenThroughASecondMapping) {
+TEST(GdiScreen, SharedStoreIsSeenThroughASecondMapping) {
   std::string name = "/ce-gdi-test-" + std::to_string(getpid());
   std::string error;
   ASSERT_TRUE(share_screen_surface(name, &error)) << error;
@@ -66,7 +67,7 @@ TEST(Screen, SharedStoreIsSeenThroughASecondMapping) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(Png, WritesWhatTheSurfaceHolds) {
+TEST(GdiPng, WritesWhatTheSurfaceHolds) {
   gdi_test::TestSurface s(3, 2, 0x102030);
   SetPixel(s.dc(), 2, 1, RGB(0xAA, 0xBB, 0xCC));
   std::string path = testing::TempDir() + "/gdi_png_test.png";

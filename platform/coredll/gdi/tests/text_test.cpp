@@ -38,7 +38,7 @@ bool have_tahoma() {
   return ce::to_utf8(ce::view16(face)) == "Tahoma";
 }
 
-TEST(Fonts, DefaultFontIsTheSystemFont) {
+TEST(GdiFonts, DefaultFontIsTheSystemFont) {
   TestSurface s(4, 4);
   TEXTMETRICW tm{};
   ASSERT_TRUE(GetTextMetricsW(s.dc(), &tm));
@@ -51,7 +51,7 @@ TEST(Fonts, DefaultFontIsTheSystemFont) {
   EXPECT_EQ(GetTextFaceW(s.dc(), 0, nullptr), int(ce::view16(face).size()) + 1);
 }
 
-TEST(Fonts, NegativeHeightsAreCharacterHeightsPositiveAreCellHeights) {
+TEST(GdiFonts, NegativeHeightsAreCharacterHeightsPositiveAreCellHeights) {
   TestSurface s(4, 4);
   for (int h : {8, 11, 13, 15, 16, 22, 26, 30}) {
     HFONT em = tahoma(-h), cell = tahoma(h);
@@ -76,7 +76,7 @@ TEST(Fonts, NegativeHeightsAreCharacterHeightsPositiveAreCellHeights) {
   DeleteObject(f);
 }
 
-TEST(Fonts, BoldIsWiderAndHeavierThanRegular) {
+TEST(GdiFonts, BoldIsWiderAndHeavierThanRegular) {
   const wchar_t* text = L"Battery power remaining: 40 %";
   for (int h : {13, 26}) {
     HFONT regular = tahoma(h), bold = tahoma(h, FW_BOLD);
@@ -100,7 +100,7 @@ TEST(Fonts, BoldIsWiderAndHeavierThanRegular) {
   }
 }
 
-TEST(Fonts, TahomaKeepsTheHandsetsWidths) {
+TEST(GdiFonts, TahomaKeepsTheHandsetsWidths) {
   if (!have_tahoma()) GTEST_SKIP() << "the Tahoma-compatible font is not installed";
   TestSurface s(4, 4);
   HFONT f = tahoma(-13);
@@ -110,7 +110,7 @@ TEST(Fonts, TahomaKeepsTheHandsetsWidths) {
   DeleteObject(f);
 }
 
-TEST(Text, ExtentsAndFit) {
+TEST(GdiText, ExtentsAndFit) {
   TestSurface s(4, 4);
   SIZE whole = extent(s.dc(), L"Hello");
   INT dx[5] = {};
@@ -133,7 +133,7 @@ struct Placement {
   RECT rect;
 };
 
-TEST(DrawText, SingleLinePlacementMatchesThePlatformArithmetic) {
+TEST(GdiDrawText, SingleLinePlacementMatchesThePlatformArithmetic) {
   const wchar_t* text = L"40 %";
   Placement cases[] = {
       {"bar percentage", DT_CENTER | DT_VCENTER | DT_SINGLELINE, {98, 66, 140, 77}},
@@ -169,7 +169,7 @@ TEST(DrawText, SingleLinePlacementMatchesThePlatformArithmetic) {
   }
 }
 
-TEST(DrawText, OpaqueBackgroundFillsTheTextCell) {
+TEST(GdiDrawText, OpaqueBackgroundFillsTheTextCell) {
   TestSurface s(60, 20, 0x808080);
   SetBkColor(s.dc(), RGB(255, 255, 255));
   RECT r{0, 0, 60, 20};
@@ -183,7 +183,7 @@ TEST(DrawText, OpaqueBackgroundFillsTheTextCell) {
   EXPECT_EQ(box.bottom, y + size.cy);
 }
 
-TEST(DrawText, WordBreakAndLineEnds) {
+TEST(GdiDrawText, WordBreakAndLineEnds) {
   TestSurface s(200, 120);
   const wchar_t* text = L"The quick brown fox jumps over the lazy dog";
   TEXTMETRICW tm{};
@@ -216,7 +216,7 @@ TEST(DrawText, WordBreakAndLineEnds) {
   EXPECT_EQ(single.right - single.left, extent(s.dc(), L"onetwo").cx);
 }
 
-TEST(DrawText, PrefixesUnderlineUnlessSwitchedOff) {
+TEST(GdiDrawText, PrefixesUnderlineUnlessSwitchedOff) {
   TestSurface a(80, 20), b(80, 20), c(80, 20);
   for (TestSurface* s : {&a, &b, &c}) SetBkMode(s->dc(), TRANSPARENT);
   RECT r{0, 0, 80, 20};
@@ -241,7 +241,7 @@ TEST(DrawText, PrefixesUnderlineUnlessSwitchedOff) {
   EXPECT_EQ(calc.right, extent(a.dc(), L"a&b").cx);
 }
 
-TEST(TextOut, OpaqueRectangleWithoutTextAndClipping) {
+TEST(GdiTextOut, OpaqueRectangleWithoutTextAndClipping) {
   TestSurface s(20, 10);
   SetBkColor(s.dc(), RGB(0, 0, 255));
   RECT r{2, 2, 8, 6};

@@ -63,11 +63,12 @@ bmp_file('rgb32.bmp', dib(2, 2, 32, [[0x00102030, 0x00405060], [0x00708090, 0x00
 
 # Icon sizes and depths chosen so that the best-image rules can be told apart: the 32-pixel
 # images exist at 4 and 32 bits, 16 and 48 only once.
+# The clear ring has mask 1 and colour 0, so that it shows what is behind.
 ring = lambda s: (lambda x, y: 0 if 2 <= x < s - 2 and 2 <= y < s - 2 else 1)
 ico_file('multi.ico', [
-    (16, 8, icon_image(16, 8, lambda x, y: 1, ring(16), [0, 0x0000FF])),
-    (32, 4, icon_image(32, 4, lambda x, y: 2, ring(32), [0, 0x0000FF, 0x00FF00])),
+    (16, 8, icon_image(16, 8, lambda x, y: 1 - ring(16)(x, y), ring(16), [0, 0x0000FF])),
+    (32, 4, icon_image(32, 4, lambda x, y: 2 * (1 - ring(32)(x, y)), ring(32), [0, 0x0000FF, 0x00FF00])),
     (32, 32, icon_image(32, 32, lambda x, y: (0x80 << 24) | 0xFF0000 if x < 16 else (0xFF << 24) | 0x00FF00,
                         lambda x, y: 0)),
-    (48, 24, icon_image(48, 24, lambda x, y: 0xFFFF00, ring(48))),
+    (48, 24, icon_image(48, 24, lambda x, y: 0xFFFF00 * (1 - ring(48)(x, y)), ring(48))),
 ])
