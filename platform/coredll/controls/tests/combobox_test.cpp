@@ -1,0 +1,163 @@
+// The drop-down list combo box: its messages, the list opened and chosen from by taps, keys,
+// and what the window-tree dump shows of it.
+#include "coredll/controls/tests/controls_fixture.h"
+#include "coredll/gwes/window_tree.h"
+
+namespace ce::controls::testing {
+namespace {
+
+using Commands = std::vector<std::pair<int, int>>;
+
+std::u16string lb_text(HWND combo, int i) {
+  char16_t buf[64] = {};
+  LRESULT n = SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(buf));
+  return n == CB_ERR ? u"<err>" : std::u16string(buf, size_t(n));
+}
+
+class ComboTest : public ControlTest {
+ protected:
+  HWND make(int y, int entries, int height = 80) {
+    HWND c = child(L"COMBOBOX", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 100, y, 70, height, 2233);
+    for (int i = 0; i < entries; ++i) {
+      char16_t text[] = {char16_t(u'1' + i), u' ', u'm', 0};  // "1 m", "2 m", ...
+      SendMessageW(c, CB_ADDSTRING, 0, LPARAM(text));
+    }
+    ce::test::pump_messages();
+    rec_.clear();
+    return c;
+  }
+  static HWND list() { return FindWindowW(reinterpret_cast<LPCWSTR>(kComboListClass), nullptr); }
+};
+
+TEST_F(ComboTest, Messages) {
+  HWND c = make(10, 0);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(c, CB_ADDSTRING, 0, LPARAM(L"1 minute")), 0);
+  EXPECT_EQ(SendMessageW(c, CB_ADDSTRING, 0, LPARAM(L"5 minutes")), 1);
+  EXPECT_EQ(SendMessageW(c, CB_INSERTSTRING, 1, LPARAM(L"2 minutes")), 1);
+  EXPECT_EQ(SendMessageW(c, CB_INSERTSTRING, WPARAM(-1), LPARAM(L"30 minutes")), 3);
+  EXPECT_EQ(SendMessageW(c, CB_INSERTSTRING, 9, LPARAM(L"x")), CB_ERR);
+  EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(lb_text(c, 1), u"2 minutes");
+  EXPECT_EQ(SendMessageW(c, CB_GETLBTEXTLEN, 3, 0), 10);
+  EXPECT_EQ(SendMessageW(c, CB_GETLBTEXTLEN, 4, 0), CB_ERR);
+  EXPECT_EQ(lb_text(c, 4), u"<err>");
+  EXPECT_EQ(SendMessageW(c, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"5 MINUTES")), 2);
+  EXPECT_EQ(SendMessageW(c, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"5 min")), CB_ERR);
+
+  EXPECT_EQ(SendMessageW(c, CB_SETCURSEL, 2, 0), 2);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 2);
+  WCHAR shown[16];
+  EXPECT_EQ(GetWindowTextW(c, shown, 16), 9);  // the selected entry is the box's text
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(shown)), u"5 minutes");
+  EXPECT_EQ(SendMessageW(c, CB_SETCURSEL, 7, 0), CB_ERR);  // out of range: no selection
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR);
+
+  EXPECT_EQ(SendMessageW(c, CB_SETITEMDATA, 1, 120), CB_OKAY);
+  EXPECT_EQ(SendMessageW(c, CB_GETITEMDATA, 1, 0), 120);
+  EXPECT_EQ(SendMessageW(c, CB_GETITEMDATA, 8, 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(c, CB_SETITEMDATA, 8, 1), CB_ERR);
+
+  SendMessageW(c, CB_SETCURSEL, 3, 0);
+  EXPECT_EQ(SendMessageW(c, CB_DELETESTRING, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 2);  // the same entry stays selected
+  EXPECT_EQ(SendMessageW(c, CB_DELETESTRING, 5, 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(c, CB_RESETCONTENT, 0, 0), CB_OKAY);
+  EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_TRUE(commands().empty());  // messages from the program notify nothing
+}
+
+TEST_F(ComboTest, TapOpensTheListBelowAndATapOnAnEntryChoosesIt) {
+  HWND c = make(10, 5, 120);  // room for the five entries under the box
+  SendMessageW(c, CB_SETCURSEL, 0, 0);
+  tap_center(c);
+  ASSERT_TRUE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+  HWND l = list();
+  ASSERT_NE(l, nullptr);
+  RECT box{}, lr{};
+  GetWindowRect(c, &box);
+  GetWindowRect(l, &lr);
+  EXPECT_EQ(lr.top, box.bottom);
+  EXPECT_EQ(lr.left, box.left);
+  EXPECT_FALSE(GetWindowLongW(l, GWL_STYLE) & WS_VSCROLL);  // all five fit
+
+  // Entry 3 is the fourth row.
+  int row = int(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0));
+  tap_at((lr.left + lr.right) / 2, lr.top + 1 + 3 * row + row / 2);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_FALSE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(list(), nullptr);
+  EXPECT_EQ(commands(), (Commands{{2233, CBN_DROPDOWN}, {2233, CBN_CLOSEUP}, {2233, CBN_SELCHANGE}}));
+
+  // A tap outside closes it and changes nothing.
+  rec_.clear();
+  tap_center(c);
+  ASSERT_NE(list(), nullptr);
+  tap_at(20, 250);
+  EXPECT_EQ(list(), nullptr);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(commands(), (Commands{{2233, CBN_DROPDOWN}, {2233, CBN_CLOSEUP}}));
+}
+
+TEST_F(ComboTest, ListOpensAboveWithoutRoomAndScrollsWhenLong) {
+  HWND c = make(250, 9, 80);
+  SendMessageW(c, CB_SETCURSEL, 8, 0);
+  SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+  HWND l = list();
+  ASSERT_NE(l, nullptr);
+  RECT box{}, lr{};
+  GetWindowRect(c, &box);
+  GetWindowRect(l, &lr);
+  EXPECT_EQ(lr.bottom, box.top);
+  EXPECT_TRUE(GetWindowLongW(l, GWL_STYLE) & WS_VSCROLL);
+  // The open list starts scrolled to the selection: its last row is entry 8.
+  int row = int(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0));
+  rec_.clear();
+  tap_at(lr.left + 10, lr.bottom - 1 - row / 2);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 8);
+  EXPECT_EQ(commands(), (Commands{{2233, CBN_CLOSEUP}}));  // the same entry: no change
+}
+
+TEST_F(ComboTest, KeysStepTheSelectionAndDisabledBoxesStayShut) {
+  HWND c = make(10, 3);
+  SetFocus(c);
+  key(VK_RIGHT);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 0);  // nothing selected: the first entry
+  key(VK_RIGHT);
+  key(VK_RIGHT);
+  key(VK_RIGHT);  // at the end: stays
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 2);
+  key(VK_LEFT);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(commands(), (Commands{{2233, CBN_SELCHANGE}, {2233, CBN_SELCHANGE}, {2233, CBN_SELCHANGE},
+                                  {2233, CBN_SELCHANGE}}));
+  // With the list open, the keys move the highlight and the action key takes it.
+  SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(list(), nullptr);
+
+  EnableWindow(c, FALSE);
+  rec_.clear();
+  tap_center(c);
+  EXPECT_EQ(list(), nullptr);
+  EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(ComboTest, TreeDumpShowsEntriesAndSelection) {
+  HWND c = make(10, 2);
+  SendMessageW(c, CB_SETCURSEL, 1, 0);
+  HWND check = child(L"BUTTON", L"x", BS_AUTOCHECKBOX, 10, 60, 50, 20, 2232);
+  SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+  std::string states;
+  for (const auto& w : ce::gwes::window_tree()) {
+    if (w.hwnd == c) states += w.state + "|";
+    if (w.hwnd == check) states += w.state + "|";
+  }
+  EXPECT_EQ(states, "selection=1 dropped=0 items=[\"1 m\",\"2 m\"]|checked|");
+}
+
+}  // namespace
+}  // namespace ce::controls::testing
