@@ -19,6 +19,9 @@
 #define NM_CLICK (NM_FIRST - 2)
 #define NM_DBLCLK (NM_FIRST - 3)
 #define NM_RETURN (NM_FIRST - 4)
+
+#define CLR_NONE 0xFFFFFFFFL
+#define CLR_DEFAULT 0xFF000000L
 #define TCN_FIRST (0U - 550U)
 #define TCN_KEYDOWN (TCN_FIRST - 0)
 #define TCN_SELCHANGE (TCN_FIRST - 1)
@@ -57,6 +60,10 @@
 #define TCM_SETCURSEL (TCM_FIRST + 12)
 #define TCM_HITTEST (TCM_FIRST + 13)
 #define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCHT_NOWHERE 0x0001
+#define TCHT_ONITEMICON 0x0002
+#define TCHT_ONITEMLABEL 0x0004
+#define TCHT_ONITEM (TCHT_ONITEMICON | TCHT_ONITEMLABEL)
 
 #ifndef RC_INVOKED
 
@@ -80,6 +87,17 @@ typedef struct tagTCITEMW {
   LPARAM lParam;
 } TCITEMW, *LPTCITEMW;
 typedef TCITEMW TCITEM;
+
+typedef struct tagTCHITTESTINFO {
+  POINT pt;
+  UINT flags;
+} TCHITTESTINFO, *LPTCHITTESTINFO;
+
+#define TabCtrl_GetItemCount(hwnd) ((int)SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0))
+#define TabCtrl_GetCurSel(hwnd) ((int)SendMessageW(hwnd, TCM_GETCURSEL, 0, 0))
+#define TabCtrl_SetCurSel(hwnd, i) ((int)SendMessageW(hwnd, TCM_SETCURSEL, (WPARAM)(i), 0))
+#define TabCtrl_InsertItem(hwnd, i, pitem) ((int)SendMessageW(hwnd, TCM_INSERTITEMW, (WPARAM)(i), (LPARAM)(pitem)))
+#define TabCtrl_GetItemRect(hwnd, i, prc) ((BOOL)SendMessageW(hwnd, TCM_GETITEMRECT, (WPARAM)(i), (LPARAM)(prc)))
 
 CE_BEGIN_DECLS
 void WINAPI InitCommonControls(void);
