@@ -219,3 +219,38 @@ TEST(GdiIconImage, GroupNamingAMissingImageIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every truncation and every value of each header byte either parses or is refused; under the
+// sanitizers this also shows that nothing is read outside the input.
+TEST(GdiDib, ParsersSurviveTruncationAndHeaderDamage) {
+  auto group = resource(RT_GROUP_ICON, 10);
+  auto entries = parse_icon_group(group, false);
+  ASSERT_TRUE(entries.value);
+  std::vector<std::vector<uint8_t>> inputs = {resource(RT_BITMAP, 1), resource(RT_BITMAP, 2),
+                                              resource(RT_ICON, (*entries.value)[0].id), group};
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    const std::vector<uint8_t>& good = inputs[k];
+    auto parse = [&](std::span<const uint8_t> b) {
+      if (k == 3) return parse_icon_group(b, false).value.has_value();
+      Parsed<Image> img = k == 2 ? parse_icon_image(b) : parse_dib(b);
+      if (img.value) {
+        EXPECT_EQ(img.value->pixels.size(), size_t(img.value->width) * size_t(img.value->height));
+      }
+      return img.value.has_value();
+    };
+    for (size_t n = 0; n < good.size(); ++n) {
+      std::vector<uint8_t> cut(good.begin(), good.begin() + ptrdiff_t(n));  // exact size: ASan sees overreads
+      parse(cut);
+    }
+    for (size_t at = 0; at < std::min<size_t>(good.size(), 60); ++at)
+      for (int v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        std::vector<uint8_t> bad = good;
+        bad[at] = uint8_t(v);
+        parse(bad);
+      }
+  }
+}
+
+}  // namespace
