@@ -1,0 +1,165 @@
+// The empty soft-key bar: the button colour with a line along its top and, unless hidden, the
+// input panel's keyboard button in the middle. Its height is taken off the bottom of the work
+// area while it is shown, and a maximised owner shrinks (and later grows back) with it.
+#include "aygshell/menu_bar.h"
+
+#include <aygshell.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "coredll/gwes/gwes.h"
+#include "device/station/station.h"
+
+namespace ce::aygshell {
+namespace {
+
+constexpr char16_t kBarClass[] = u"SoftKeyBar";
+
+struct Bar {
+  DWORD flags = 0;
+  COLORREF background = 0;
+  bool shown = false;
+};
+
+struct Bars {
+  std::mutex mutex;
+  std::map<HWND, Bar> live;
+};
+Bars& bars() {
+  static Bars b;
+  return b;
+}
+
+int dpi() {
+  HDC screen = GetDC(nullptr);
+  int d = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return d > 0 ? d : 96;
+}
+
+int scaled(int pixels96) { return (pixels96 * dpi() + 48) / 96; }
+
+// The work area leaves room for the tallest bar shown; maximised owners follow it.
+void update_work_area(HWND owner) {
+  int height = 0;
+  {
+    std::lock_guard lock(bars().mutex);
+    for (const auto& [hwnd, bar] : bars().live)
+      if (bar.shown) height = std::max(height, menu_bar_height());
+  }
+  ce::device::station().set_menu_bar_height(height);
+  if (owner && IsWindow(owner) && (GetWindowLongW(owner, GWL_STYLE) & WS_MAXIMIZE)) {
+    RECT wa{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    SetWindowPos(owner, nullptr, wa.left, wa.top, wa.right - wa.left, wa.bottom - wa.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void set_shown(HWND hwnd, bool shown) {
+  std::lock_guard lock(bars().mutex);
+  auto it = bars().live.find(hwnd);
+  if (it != bars().live.end()) it->second.shown = shown;
+}
+
+Bar bar_of(HWND hwnd) {
+  std::lock_guard lock(bars().mutex);
+  auto it = bars().live.find(hwnd);
+  return it == bars().live.end() ? Bar{} : it->second;
+}
+
+void fill(HDC dc, RECT r, COLORREF color) {
+  HBRUSH b = CreateSolidBrush(color);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+
+// The input panel button: a small keyboard, a frame with two rows of keys and a space bar.
+void paint_keyboard(HDC dc, RECT client) {
+  int w = scaled(18), h = scaled(11), unit = std::max(1, scaled(2));
+  int x = (client.right - w) / 2, y = (client.bottom - h) / 2;
+  COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+  HBRUSH brush = CreateSolidBrush(ink);
+  RECT frame{x, y, x + w, y + h};
+  FrameRect(dc, &frame, brush);
+  for (int row = 0; row < 2; ++row) {
+    for (int kx = x + 2 * unit; kx + unit <= x + w - unit; kx += 2 * unit) {
+      RECT key{kx, y + unit * (1 + 2 * row), kx + unit, y + unit * (2 + 2 * row)};
+      FillRect(dc, &key, brush);
+    }
+  }
+  RECT space{x + 3 * unit, y + h - 2 * unit, x + w - 3 * unit, y + h - unit};
+  FillRect(dc, &space, brush);
+  DeleteObject(brush);
+}
+
+void paint(HWND hwnd) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (!dc) return;
+  Bar bar = bar_of(hwnd);
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  fill(dc, rc, (bar.flags & SHCMBF_COLORBK) ? bar.background : GetSysColor(COLOR_BTNFACE));
+  fill(dc, RECT{rc.left, rc.top, rc.right, rc.top + 1}, GetSysColor(COLOR_BTNSHADOW));
+  if (!(bar.flags & SHCMBF_HIDESIPBUTTON)) paint_keyboard(dc, rc);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;  // a tap on the bar leaves the owner active
+    case WM_SHOWWINDOW:
+      set_shown(hwnd, wp != 0);
+      update_work_area(GetWindow(hwnd, GW_OWNER));
+      break;
+    case WM_DESTROY: {
+      HWND owner = GetWindow(hwnd, GW_OWNER);
+      {
+        std::lock_guard lock(bars().mutex);
+        bars().live.erase(hwnd);
+      }
+      update_work_area(owner);
+      break;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void register_bar_class() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = bar_proc;
+    wc.lpszClassName = reinterpret_cast<LPCWSTR>(kBarClass);
+    ce::gwes::register_system_class(wc, 0);
+  });
+}
+
+}  // namespace
+
+int menu_bar_height() { return scaled(26); }
+
+HWND create_menu_bar(HWND owner, DWORD flags, COLORREF background) {
+  register_bar_class();
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  int h = menu_bar_height();
+  HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, reinterpret_cast<LPCWSTR>(kBarClass), nullptr, WS_POPUP, 0,
+                             height - h, width, h, owner, nullptr, nullptr, nullptr);
+  if (!bar) return nullptr;
+  {
+    std::lock_guard lock(bars().mutex);
+    bars().live[bar] = Bar{flags, background, false};
+  }
+  if (!(flags & SHCMBF_HIDDEN)) ShowWindow(bar, SW_SHOWNOACTIVATE);
+  return bar;
+}
+
+}  // namespace ce::aygshell
