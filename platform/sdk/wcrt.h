@@ -9,6 +9,24 @@
 #include <string.h>
 #include <wchar.h>
 
+// Under AddressSanitizer the sanitizer's run-time comes first among the libraries and takes
+// wcslen, wcsnlen, wcscat, wcsncat and wcsdup for itself, measuring strings in 32-bit units.
+// Handset code then calls coredll's own functions under other names (same functions, same
+// types).
+#if defined(__SANITIZE_ADDRESS__)
+#ifdef __cplusplus
+extern "C" {
+#endif
+size_t wcslen(const wchar_t* s) __THROW __asm__("ce_wcslen");
+size_t wcsnlen(const wchar_t* s, size_t n) __THROW __asm__("ce_wcsnlen");
+wchar_t* wcscat(wchar_t* dst, const wchar_t* src) __THROW __asm__("ce_wcscat");
+wchar_t* wcsncat(wchar_t* dst, const wchar_t* src, size_t n) __THROW __asm__("ce_wcsncat");
+wchar_t* wcsdup(const wchar_t* s) __THROW __asm__("ce_wcsdup");
+#ifdef __cplusplus
+}
+#endif
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -7,13 +7,28 @@
 
 static_assert(sizeof(wchar_t) == 2, "the handset is built with 16-bit wchar_t");
 
-extern "C" {
+namespace {
 
-size_t wcslen(const wchar_t* s) noexcept {
+// The functions below call these rather than each other: a call to an exported name could be
+// taken by an interceptor of the sanitizer's run-time.
+size_t length(const wchar_t* s) {
   const wchar_t* p = s;
   while (*p) ++p;
   return static_cast<size_t>(p - s);
 }
+
+const wchar_t* find(const wchar_t* s, wchar_t c) {
+  for (;; ++s) {
+    if (*s == c) return s;
+    if (!*s) return nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+size_t wcslen(const wchar_t* s) noexcept { return length(s); }
 
 size_t wcsnlen(const wchar_t* s, size_t max) noexcept {
   size_t n = 0;
@@ -38,13 +53,15 @@ wchar_t* wcsncpy(wchar_t* dst, const wchar_t* src, size_t n) noexcept {
 }
 
 wchar_t* wcscat(wchar_t* dst, const wchar_t* src) noexcept {
-  wcscpy(dst + wcslen(dst), src);
+  wchar_t* d = dst + length(dst);
+  while ((*d++ = *src++) != 0) {
+  }
   return dst;
 }
 
 // Appends at most n characters and always terminates.
 wchar_t* wcsncat(wchar_t* dst, const wchar_t* src, size_t n) noexcept {
-  wchar_t* d = dst + wcslen(dst);
+  wchar_t* d = dst + length(dst);
   size_t i = 0;
   for (; i < n && src[i]; ++i) d[i] = src[i];
   d[i] = 0;
@@ -69,12 +86,7 @@ int wcsncmp(const wchar_t* a, const wchar_t* b, size_t n) noexcept {
   return 0;
 }
 
-wchar_t* wcschr(const wchar_t* s, wchar_t c) noexcept {
-  for (;; ++s) {
-    if (*s == c) return const_cast<wchar_t*>(s);
-    if (!*s) return nullptr;
-  }
-}
+wchar_t* wcschr(const wchar_t* s, wchar_t c) noexcept { return const_cast<wchar_t*>(find(s, c)); }
 
 wchar_t* wcsrchr(const wchar_t* s, wchar_t c) noexcept {
   const wchar_t* found = nullptr;
@@ -96,23 +108,23 @@ wchar_t* wcsstr(const wchar_t* haystack, const wchar_t* needle) noexcept {
 
 size_t wcsspn(const wchar_t* s, const wchar_t* accept) noexcept {
   size_t n = 0;
-  while (s[n] && wcschr(accept, s[n])) ++n;
+  while (s[n] && find(accept, s[n])) ++n;
   return n;
 }
 
 size_t wcscspn(const wchar_t* s, const wchar_t* reject) noexcept {
   size_t n = 0;
-  while (s[n] && !wcschr(reject, s[n])) ++n;
+  while (s[n] && !find(reject, s[n])) ++n;
   return n;
 }
 
 wchar_t* wcspbrk(const wchar_t* s, const wchar_t* accept) noexcept {
-  s += wcscspn(s, accept);
+  while (*s && !find(accept, *s)) ++s;
   return *s ? const_cast<wchar_t*>(s) : nullptr;
 }
 
 wchar_t* wcsdup(const wchar_t* s) noexcept {
-  size_t bytes = (wcslen(s) + 1) * sizeof(wchar_t);
+  size_t bytes = (length(s) + 1) * sizeof(wchar_t);
   auto copy = static_cast<wchar_t*>(std::malloc(bytes));
   if (copy) std::memcpy(copy, s, bytes);
   return copy;
@@ -150,3 +162,13 @@ wchar_t* wmemchr(const wchar_t* s, wchar_t c, size_t n) noexcept {
 }
 
 }  // extern "C"
+
+// The same functions under the names <wcrt.h> gives them in sanitized builds, where the
+// sanitizer's run-time intercepts the standard names and measures in 32-bit units.
+extern "C" {
+size_t ce_wcslen(const wchar_t*) noexcept __attribute__((alias("wcslen")));
+size_t ce_wcsnlen(const wchar_t*, size_t) noexcept __attribute__((alias("wcsnlen")));
+wchar_t* ce_wcscat(wchar_t*, const wchar_t*) noexcept __attribute__((alias("wcscat")));
+wchar_t* ce_wcsncat(wchar_t*, const wchar_t*, size_t) noexcept __attribute__((alias("wcsncat")));
+wchar_t* ce_wcsdup(const wchar_t*) noexcept __attribute__((alias("wcsdup")));
+}
