@@ -37,8 +37,9 @@ int _snwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...);
 int _vsnwprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list args);
 int _wtoi(const wchar_t* s);
 long _wtol(const wchar_t* s);
-// The window manager's formatter: %d %i %u %x %X %s %c %ls %%, width, zero pad, l and h. The
-// output is limited to 1024 characters, as on the platform.
+// The window manager's formatter, with the conversions of swprintf (%s and %c wide, %S, %hs
+// and %hc narrow, l is 32 bits). The output is limited to 1024 characters with the terminator,
+// as on the platform; the result is the number of characters written.
 int wsprintfW(wchar_t* buffer, const wchar_t* format, ...);
 int wvsprintfW(wchar_t* buffer, const wchar_t* format, va_list args);
 #ifdef __cplusplus
