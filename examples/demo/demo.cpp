@@ -83,6 +83,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   show_registry();
   show_event();
   show_string(hInstance);
+  std::fflush(stdout);  // the device log line below goes to standard error
   NKDbgPrintfW(L"ce-demo: done\r\n");
   return 0;
 }
