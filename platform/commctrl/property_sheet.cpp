@@ -239,9 +239,15 @@ extern "C" INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW lppsph) {
   add_tabs(s);
   layout_sheet_window(s);
   if (s.callback) s.callback(hwnd, PSCB_INITIALIZED, 0);
-  if (!IsWindow(hwnd)) return -1;
-  select_page(s, start_page(h, s), false);
+  if (!IsWindow(hwnd)) return -1;  // the callback destroyed it
+  // Shown (and so activated) before its start page exists: a page learns of later activation
+  // changes only, whichever way its creation moved the focus.
   ShowWindow(hwnd, maximize ? SW_SHOWMAXIMIZED : SW_SHOW);
+  // The start page, or the first one after it that can be made.
+  int first = start_page(h, s), n = int(s.pages.size());
+  for (int i = 0; i < n && IsWindow(hwnd) && !select_page(s, (first + i) % n, false); ++i) {
+  }
+  if (!IsWindow(hwnd)) return -1;
   UpdateWindow(hwnd);
   if (h.dwFlags & PSH_MODELESS) return reinterpret_cast<INT_PTR>(hwnd);
   return run_modal(s, h.hwndParent);

@@ -75,7 +75,8 @@ std::u16string template_title(const SheetPage& page);  // the caption of its dia
 bool create_page(Sheet& sheet, int index);
 // Makes `index` the current page: PSN_KILLACTIVE to the current one first when `ask` (a TRUE
 // answer keeps it and the call returns false), then the new page is created if need be,
-// placed, shown and told PSN_SETACTIVE. The tab strip follows.
+// told PSN_SETACTIVE and shown, and the old one hidden. The tab strip follows. A page whose
+// window cannot be made is not selected: the current page stays and gets PSN_SETACTIVE again.
 bool select_page(Sheet& sheet, int index, bool ask);
 // PSN_KILLACTIVE to the current page; true when it lets go.
 bool current_page_lets_go(Sheet& sheet);

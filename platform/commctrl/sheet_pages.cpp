@@ -143,7 +143,12 @@ bool select_page(Sheet& sheet, int index, bool ask) {
   if (index == sheet.current) return true;
   if (ask && !current_page_lets_go(sheet)) return false;
   HWND old = current_hwnd(sheet);
-  create_page(sheet, index);
+  if (!create_page(sheet, index)) {
+    // A page that cannot be made is never shown: the current page stays, and is told so.
+    if (sheet.tabs && sheet.current >= 0) SendMessageW(sheet.tabs, TCM_SETCURSEL, WPARAM(sheet.current), 0);
+    if (old) notify_page(sheet, old, PSN_SETACTIVE);
+    return false;
+  }
   sheet.current = index;
   if (sheet.tabs) SendMessageW(sheet.tabs, TCM_SETCURSEL, WPARAM(index), 0);
   HWND now = current_hwnd(sheet);
@@ -157,7 +162,6 @@ bool select_page(Sheet& sheet, int index, bool ask) {
     ShowWindow(old, SW_HIDE);
     if (had_focus && now) SetFocus(now);
   }
-  InvalidateRect(sheet.hwnd, nullptr, TRUE);  // an empty page area is the sheet's to paint
   return true;
 }
 
