@@ -22,14 +22,14 @@ thread_local CallInfo t_call;
 thread_local int t_default_depth = 0;
 
 // A thread's message queue is made when the thread first needs it and is retired when the
-// thread ends: its windows go, and senders still waiting for it get 0.
+// thread ends: its windows go, and senders still waiting for it get 0. (The clock itself lets a
+// thread that ends leave its idle accounting.)
 struct ThreadHolder {
   std::shared_ptr<ThreadQueue> queue;
   DWORD id = 0;
   ~ThreadHolder() {
     if (!queue) return;
     State& s = state();
-    bool joined = false;
     {
       Lock lock(s.mutex);
       ThreadQueue& q = *queue;
@@ -41,10 +41,8 @@ struct ThreadHolder {
       q.sent.clear();
       discard_thread_windows_locked(q);
       s.queues.erase(q.thread_id);
-      joined = q.joined;
       q.joined = false;
     }
-    if (joined) device::current().clock().leave();
   }
 };
 
