@@ -195,6 +195,10 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLin
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD dwErrCode);
 
+// Arithmetic: nNumber * nNumerator / nDenominator with a 64-bit intermediate, rounded half away
+// from zero; -1 when nDenominator is 0 or the result does not fit in 32 bits.
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 // Time.
 DWORD WINAPI GetTickCount(void);
 void WINAPI Sleep(DWORD dwMilliseconds);
