@@ -138,6 +138,32 @@ TEST_F(Paint, WindowDCsAreClippedToWhatShows) {
   DeleteObject(blue);
 }
 
+uint32_t sys_pixel(int index) {
+  COLORREF c = GetSysColor(index);
+  return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+TEST_F(Paint, TheDefaultProcedurePaintsFramesAndCaptions) {
+  HWND p = make_top();
+  HWND border = CreateWindowExW(0, L"bare", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 30, 30, p, nullptr,
+                                nullptr, nullptr);
+  HWND edge = CreateWindowExW(WS_EX_STATICEDGE, L"bare", nullptr, WS_CHILD | WS_VISIBLE, 50, 10, 30, 30, p, nullptr,
+                              nullptr, nullptr);
+  HWND caption = CreateWindowExW(0, L"bare", L"", WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 100, 100, 60, p, nullptr,
+                                 nullptr, nullptr);
+  (void)border;
+  (void)edge;
+  (void)caption;
+  pump_messages();
+  const int y0 = 26 + 10;
+  EXPECT_EQ(pixel(10, y0 + 5), sys_pixel(COLOR_WINDOWFRAME));  // left border line
+  EXPECT_EQ(pixel(39, y0 + 5), sys_pixel(COLOR_WINDOWFRAME));  // right border line
+  EXPECT_EQ(pixel(50, y0 + 5), sys_pixel(COLOR_BTNSHADOW));    // static edge: shadow top and left
+  EXPECT_EQ(pixel(79, y0 + 5), sys_pixel(COLOR_BTNHIGHLIGHT)); // highlight bottom and right
+  EXPECT_EQ(pixel(10, 26 + 100 + 5), sys_pixel(COLOR_WINDOWFRAME));
+  EXPECT_EQ(pixel(60, 26 + 100 + 5), sys_pixel(GetActiveWindow() == p ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+}
+
 TEST_F(Paint, HidingOrMovingUncoversWhatWasBelow) {
   HWND p = make_top();
   HWND c = make_kid(p, 20, 30, 40, 50);
