@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "coredll/modules/device_module_path.h"
 #include "coredll/modules/module_names.h"
 #include "coredll/modules/module_table.h"
 #include "device/core/device.h"
@@ -159,7 +160,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const std::string path = resolve_module_path(utf8(lpLibFileName));
+  const std::string path = resolve_library_path(utf8(lpLibFileName));
   if (dwFlags & LOAD_LIBRARY_AS_DATAFILE) return load_data(path);
   return load_code(path, !(dwFlags & DONT_RESOLVE_DLL_REFERENCES));
 }
@@ -194,7 +195,7 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
   }
   const std::string query = utf8(lpModuleName);
   const bool by_path = query.find_first_of("/\\") != std::string::npos;
-  const std::string key = by_path ? resolve_module_path(query) : module_match_name(query);
+  const std::string key = by_path ? resolve_library_path(query) : module_match_name(query);
   auto matches = [&](const std::string& path) { return by_path ? path == key : module_match_name(path) == key; };
   Module* found = nullptr;
   t.for_each([&](Module& m) {
