@@ -12,8 +12,15 @@
 // Under AddressSanitizer the sanitizer's run-time comes first among the libraries and takes
 // wcslen, wcsnlen, wcscat, wcsncat and wcsdup for itself, measuring strings in 32-bit units.
 // Handset code then calls coredll's own functions under other names (same functions, same
-// types).
+// types). GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define CE_WCRT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CE_WCRT_ASAN 1
+#endif
+#endif
+#if defined(CE_WCRT_ASAN)
 #ifdef __cplusplus
 extern "C" {
 #endif
