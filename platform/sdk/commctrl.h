@@ -95,9 +95,9 @@ typedef struct tagTCHITTESTINFO {
 
 #define TabCtrl_GetItemCount(hwnd) ((int)SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0))
 #define TabCtrl_GetCurSel(hwnd) ((int)SendMessageW(hwnd, TCM_GETCURSEL, 0, 0))
-#define TabCtrl_SetCurSel(hwnd, i) ((int)SendMessageW(hwnd, TCM_SETCURSEL, (WPARAM)(i), 0))
-#define TabCtrl_InsertItem(hwnd, i, pitem) ((int)SendMessageW(hwnd, TCM_INSERTITEMW, (WPARAM)(i), (LPARAM)(pitem)))
-#define TabCtrl_GetItemRect(hwnd, i, prc) ((BOOL)SendMessageW(hwnd, TCM_GETITEMRECT, (WPARAM)(i), (LPARAM)(prc)))
+#define TabCtrl_SetCurSel(hwnd, i) SendMessageW(hwnd, TCM_SETCURSEL, (WPARAM)(i), 0)
+#define TabCtrl_InsertItem(hwnd, i, pitem) SendMessageW(hwnd, TCM_INSERTITEMW, (WPARAM)(i), (LPARAM)(pitem))
+#define TabCtrl_GetItemRect(hwnd, i, prc) SendMessageW(hwnd, TCM_GETITEMRECT, (WPARAM)(i), (LPARAM)(prc))
 
 CE_BEGIN_DECLS
 void WINAPI InitCommonControls(void);

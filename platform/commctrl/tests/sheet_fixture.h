@@ -9,6 +9,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <aygshell.h>
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,21 @@ inline std::map<std::pair<int, UINT>, LONG_PTR>& page_answers() {
   return a;
 }
 
+// The page's window rectangle (screen) after its SHInitDialog in WM_INITDIALOG.
+inline RECT& rect_at_init() {
+  static RECT r;
+  return r;
+}
+
 inline BOOL CALLBACK page_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* rec = ce::test::MessageRecorder::current();
   if (msg == WM_INITDIALOG) {
     auto* psp = reinterpret_cast<const PROPSHEETPAGEW*>(lp);
     SetWindowLongW(hwnd, DWL_USER, psp ? psp->lParam : -1);
+    // As the program's pages do: sized to the page area by the shell.
+    SHINITDLGINFO info{SHIDIM_FLAGS, hwnd, SHIDIF_SIZEDLG | SHIDIF_SIPDOWN};
+    EXPECT_TRUE(SHInitDialog(&info));
+    GetWindowRect(hwnd, &rect_at_init());
     if (rec) rec->record(hwnd, msg, wp, psp ? psp->lParam : -1);
     return TRUE;
   }

@@ -19,7 +19,9 @@ TEST_F(SheetTest, TwoPageModelessSheetCreatesOnlyItsStartPage) {
   EXPECT_TRUE(rec.matches({callback(PSCB_GETVERSION), callback(PSCB_GETLINKTEXT), callback(PSCB_INITIALIZED),
                            init(0), notify(PSN_SETACTIVE, 0)}));
   for (const auto& m : rec.messages()) {
-    if (m.hwnd == kCallbackReceiver) EXPECT_EQ(reinterpret_cast<HWND>(m.wp), sheet);
+    if (m.hwnd == kCallbackReceiver) {
+      EXPECT_EQ(reinterpret_cast<HWND>(m.wp), sheet);
+    }
   }
 
   EXPECT_EQ(GetWindow(sheet, GW_OWNER), owner_);
