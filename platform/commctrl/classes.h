@@ -16,7 +16,9 @@ WNDPROC progress_window_proc();
 WNDPROC tab_window_proc();
 WNDPROC sheet_window_proc();
 
-// The tab strip's items and selection for the window-tree dump.
+// For the window-tree dump: the tab strip's items and selection; the sheet's current page, its
+// pages (with those not created marked) and its link text, links in brackets.
 std::string describe_tabs(HWND tabs);
+std::string describe_sheet(HWND sheet);
 
 }  // namespace ce::commctrl

@@ -31,6 +31,7 @@ void register_classes() {
     add(u"SysTabControl32", tab_window_proc(), nullptr);
     add(kSheetClass, sheet_window_proc(), GetSysColorBrush(COLOR_WINDOW));
     ce::gwes::set_state_describer(WC_TABCONTROLW, describe_tabs);
+    ce::gwes::set_state_describer(reinterpret_cast<LPCWSTR>(kSheetClass), describe_sheet);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "commctrl/classes.h"
 #include "commctrl/sheet.h"
 #include "commctrl/window_state.h"
+#include "device/core/utf.h"
 
 namespace ce::commctrl {
 namespace {
@@ -163,5 +164,23 @@ void attach_sheet(HWND hwnd, const std::shared_ptr<Sheet>& sheet) {
 void detach_sheet(HWND hwnd) { store().drop(hwnd); }
 
 WNDPROC sheet_window_proc() { return sheet_proc; }
+
+std::string describe_sheet(HWND hwnd) {
+  auto s = find_sheet(hwnd);
+  if (!s) return {};
+  std::string out = "current=" + std::to_string(s->current) + (s->ended ? " ended=1" : " ended=0") + " pages=[";
+  for (size_t i = 0; i < s->pages.size(); ++i) {
+    const SheetPage& p = *s->pages[i];
+    if (i) out += ",";
+    out += "\"" + ce::to_utf8(p.title) + (p.hwnd ? "\"" : p.failed ? "\" failed" : "\" not created");
+  }
+  out += "] link=\"";
+  for (const LinkRun& r : s->link.runs) {
+    if (r.kind == LinkRun::Kind::Break) out += "\\n";
+    else if (r.kind == LinkRun::Kind::Link) out += "[" + ce::to_utf8(r.text) + "]";
+    else out += ce::to_utf8(r.text);
+  }
+  return out + "\"";
+}
 
 }  // namespace ce::commctrl
