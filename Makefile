@@ -4,8 +4,19 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
+# The second build of the unit tests, with AddressSanitizer and UndefinedBehaviorSanitizer.
+SAN_BUILD_DIR ?= $(BUILD_DIR)-san
+# The libFuzzer targets of the parsers (fuzz/, built with clang). `make fuzz` runs each for
+# FUZZ_SECONDS; `make test` runs each for FUZZ_SMOKE_SECONDS after its seeds.
+FUZZ_BUILD_DIR ?= $(BUILD_DIR)-fuzz
+FUZZ_CXX ?= clang++-14
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+# Any sanitizer report ends the process with a failure; leaks are reported at exit.
+SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
+          UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all build configure deps test run bench clean
+.PHONY: all build configure deps test test-plain test-sanitized test-fuzz fuzz fuzz-build run bench clean
 
 all: build
 
@@ -18,8 +29,30 @@ configure:
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: deps build
+# The unit tests, then the same tests built with the sanitizers, then a short run of every fuzz
+# target.
+test: deps
+	@$(MAKE) --no-print-directory test-plain
+	@$(MAKE) --no-print-directory test-sanitized
+	@$(MAKE) --no-print-directory test-fuzz
+
+test-plain: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-sanitized:
+	@cmake -S . -B $(SAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DCE_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
+	@$(SAN_ENV) ctest --test-dir $(SAN_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+fuzz-build:
+	@cmake -S fuzz -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+test-fuzz: fuzz-build
+	@FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) ctest --test-dir $(FUZZ_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+fuzz: deps fuzz-build
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_BUILD_DIR) --output-on-failure -j $(JOBS)
 
 run: build
 	@$(BUILD_DIR)/bin/ce-demo
@@ -28,4 +61,4 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

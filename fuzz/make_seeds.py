@@ -229,6 +229,32 @@ def format_seeds():
     write("format", "broken.fmt", fmt("100%% %n %q %5 %l %I6 %h% end %"))
 
 
+def wire_seeds():
+    clear("wire_frame")
+    def field(tag, value):
+        if tag == 1:
+            return bytes([1]) + struct.pack("<Q", value)
+        return bytes([tag]) + struct.pack("<I", len(value)) + value
+    def frame(fid, method, kind, *fields, reserved=0):
+        body = struct.pack("<IHBB", fid, method, kind, reserved) + b"".join(fields)
+        return struct.pack("<I", len(body)) + body
+    hello = frame(1, 1, 0, field(3, "powerprops".encode()), field(1, 4242), field(4, u16("\\windows\\x.exe")))
+    reply = frame(1, 1, 1, field(1, 1 << 63), field(2, bytes(range(8))))
+    push = frame(9, 83, 3, field(4, u16("T\u00eatre")), field(1, 0))
+    failure = frame(2, 63, 2, field(3, "registry.query_value: no such key".encode()))
+    write("wire_frame", "hello.bin", b"\x01" + hello)
+    write("wire_frame", "stream.bin", b"\x01" + hello + reply + push + failure)
+    write("wire_frame", "small_limit.bin", b"\x10" + frame(3, 20, 4, field(3, b"x" * 80)))
+    write("wire_frame", "partial.bin", b"\x01" + reply + hello[:-3])
+    write("wire_frame", "short.bin", b"\x01" + struct.pack("<I", 4) + bytes(4))
+    write("wire_frame", "kind.bin", b"\x01" + frame(4, 1, 7))
+    write("wire_frame", "reserved.bin", b"\x01" + frame(4, 1, 0, reserved=1))
+    write("wire_frame", "past_end.bin", b"\x01" + frame(5, 64, 0, bytes([2]) + struct.pack("<I", 1000) + b"ab"))
+    write("wire_frame", "odd_text16.bin", b"\x01" + frame(6, 99, 0, field(4, b"abc")))
+    write("wire_frame", "bad_utf8.bin", b"\x01" + frame(7, 20, 4, field(3, b"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80")))
+    write("wire_frame", "unknown_tag.bin", b"\x01" + frame(8, 1, 0, bytes([9, 0, 0])))
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         reg_seeds()
@@ -239,6 +265,7 @@ def main():
         dialog_seeds(tmp)
         link_seeds()
         format_seeds()
+        wire_seeds()
 
 
 if __name__ == "__main__":

@@ -12,7 +12,9 @@
 // Under AddressSanitizer the sanitizer's run-time comes first among the libraries and takes
 // wcslen, wcsnlen, wcscat, wcsncat and wcsdup for itself, measuring strings in 32-bit units.
 // Handset code then calls coredll's own functions under other names (same functions, same
-// types). GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+// types). GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature; clang refuses the
+// renaming after a first use (libstdc++'s char_traits uses wcslen), so a clang build includes
+// this header ahead of everything (-include wcrt.h).
 #if defined(__SANITIZE_ADDRESS__)
 #define CE_WCRT_ASAN 1
 #elif defined(__has_feature)
