@@ -37,6 +37,12 @@ struct HostSetup {
   DWORD pages = 2;                                     // g_nPages
 };
 
+inline HostSetup on_screen(const ce::device::Screen& screen) {
+  HostSetup setup;
+  setup.screen = screen;
+  return setup;
+}
+
 class PageHost {
  public:
   explicit PageHost(const HostSetup& setup = {});
