@@ -86,7 +86,7 @@ void PageHost::set_power(const ce::device::PowerStatus& status) const { drivers(
 
 void PageHost::pump() const { ce::test::pump_messages(); }
 
-void PageHost::tick() const { ce::test::advance_and_pump(1000); }
+void PageHost::advance(uint64_t ms) const { ce::test::advance_and_pump(ms); }
 
 uint64_t PageHost::hal_requests() const { return drivers().hal_requests(ce::device::kHalRequest); }
 

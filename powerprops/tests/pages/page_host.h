@@ -62,8 +62,10 @@ class PageHost {
 
   // Runs every message that is waiting, paints included.
   void pump() const;
-  // One second of the virtual clock, then the messages it brings.
-  void tick() const;
+  // Moves the virtual clock on by ms, then runs the messages that brings.
+  void advance(uint64_t ms) const;
+  // One second of the virtual clock: one tick of a page's timer.
+  void tick() const { advance(1000); }
   // Hardware-layer requests seen so far: one per tick of the battery status page.
   uint64_t hal_requests() const;
 

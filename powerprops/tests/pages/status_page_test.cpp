@@ -8,7 +8,7 @@
 #include "bar_fields.h"
 #include "coredll/gwes/tests/msg_recorder.h"
 #include "device/drivers/launcher.h"
-#include "page_host->h"
+#include "page_host.h"
 #include "status/status.h"
 
 using namespace pages_test;
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, StatusSequence, ::testing::ValuesIn(kScenari
 class StatusPage : public ::testing::Test {
  protected:
   HWND create(const HostSetup& setup = {}) {
-    host->emplace(setup);
+    host.emplace(setup);
     return page = host->create(IDD_STATUS_PAGE, StatusPageProc);
   }
   LRESULT notify(UINT code) {
@@ -382,9 +382,9 @@ TEST_F(StatusPage, AnyTimerIdentifierTicksAndActivationStopsAndRestartsTimer100)
     SendMessageW(page, WM_ACTIVATE, WA_INACTIVE, 0);
     uint64_t before = host->hal_requests();
     SendMessageW(page, WM_ACTIVATE, state, 0);
-    ce::test::advance_and_pump(999);
+    host->advance(999);
     EXPECT_EQ(host->hal_requests(), before) << "the first tick comes 1000 ms after the restart";
-    ce::test::advance_and_pump(1);
+    host->advance(1);
     EXPECT_EQ(host->hal_requests(), before + 1);
   }
   DestroyWindow(page);
