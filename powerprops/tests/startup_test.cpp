@@ -179,9 +179,14 @@ TEST(MainWindow, ActivationSetsTheNavigationBarTitle) {
   }
 }
 
-// How the main window is closed, and whether the Advanced page was changed first.
+// Which window is asked to close, how, and whether the Advanced page was changed first. The
+// sheet's OK and cancel reach the pages as PSN_APPLY and PSN_RESET, on which the Main page posts
+// WM_CLOSE to the main window.
+enum class Target { Main, Sheet };
+
 struct CloseCase {
   const char* name;
+  Target target;
   UINT how;  // WM_CLOSE, or WM_COMMAND with `id`
   WORD id;
   bool change_advanced;
@@ -189,10 +194,12 @@ struct CloseCase {
 };
 
 const CloseCase kCloses[] = {
-    {"CloseWithAdvancedNeverOpened", WM_CLOSE, 0, false, 180},
-    {"CloseAppliesTheAdvancedPage", WM_CLOSE, 0, true, 0},
-    {"OkLeavesTheAdvancedPage", WM_COMMAND, IDOK, true, 180},
-    {"CancelLeavesTheAdvancedPage", WM_COMMAND, IDCANCEL, true, 180},
+    {"CloseWithAdvancedNeverOpened", Target::Main, WM_CLOSE, 0, false, 180},
+    {"CloseAppliesTheAdvancedPage", Target::Main, WM_CLOSE, 0, true, 0},
+    {"OkLeavesTheAdvancedPage", Target::Main, WM_COMMAND, IDOK, true, 180},
+    {"CancelLeavesTheAdvancedPage", Target::Main, WM_COMMAND, IDCANCEL, true, 180},
+    {"SheetOkAppliesTheAdvancedPage", Target::Sheet, WM_COMMAND, IDOK, true, 0},
+    {"SheetCancelAppliesTheAdvancedPage", Target::Sheet, WM_COMMAND, IDCANCEL, true, 0},
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
@@ -216,8 +223,10 @@ TEST_P(Closing, EndsTheProgramAndAppliesAdvancedOnlyOnClose) {
     EXPECT_EQ(program.dword(kTimeoutsPath, "BattSuspendTimeout"), 180u) << "nothing is written while the page is open";
   }
 
-  std::optional<int> code = c.how == WM_CLOSE ? program.close() : program.command(c.id);
-  EXPECT_EQ(code, 0);
+  if (c.target == Target::Sheet) program.post(program.sheet(), c.how, MAKEWPARAM(c.id, 0));
+  else if (c.how == WM_CLOSE) program.close();
+  else program.command(c.id);
+  EXPECT_EQ(program.exit_code(), 0);
   EXPECT_EQ(program.main_window(), nullptr);
   EXPECT_EQ(FindWindowW(L"PropertySheet", nullptr), nullptr) << "the sheet goes with its owner";
   EXPECT_EQ(program.dword(kTimeoutsPath, "BattSuspendTimeout"), c.batt_timeout_after);
