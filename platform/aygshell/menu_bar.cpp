@@ -41,14 +41,14 @@ int dpi() {
 
 int scaled(int pixels96) { return (pixels96 * dpi() + 48) / 96; }
 
-// The work area leaves room for the tallest bar shown; maximised owners follow it.
+// The work area leaves room for a bar while one is shown; a maximised owner follows it.
 void update_work_area(HWND owner) {
-  int height = 0;
+  bool any = false;
   {
     std::lock_guard lock(bars().mutex);
-    for (const auto& [hwnd, bar] : bars().live)
-      if (bar.shown) height = std::max(height, menu_bar_height());
+    for (const auto& [hwnd, bar] : bars().live) any = any || bar.shown;
   }
+  int height = any ? menu_bar_height() : 0;
   ce::device::station().set_menu_bar_height(height);
   if (owner && IsWindow(owner) && (GetWindowLongW(owner, GWL_STYLE) & WS_MAXIMIZE)) {
     RECT wa{};
@@ -75,21 +75,22 @@ void fill(HDC dc, RECT r, COLORREF color) {
   DeleteObject(b);
 }
 
-// The input panel button: a small keyboard, a frame with two rows of keys and a space bar.
+// The input panel button: a small keyboard, a frame with two rows of keys and a space bar,
+// drawn in whole pixels of the screen's scale.
 void paint_keyboard(HDC dc, RECT client) {
-  int w = scaled(18), h = scaled(11), unit = std::max(1, scaled(2));
+  int u = std::max(1, (dpi() + 48) / 96);
+  int w = 19 * u, h = 10 * u;
   int x = (client.right - w) / 2, y = (client.bottom - h) / 2;
-  COLORREF ink = GetSysColor(COLOR_BTNTEXT);
-  HBRUSH brush = CreateSolidBrush(ink);
+  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNTEXT));
   RECT frame{x, y, x + w, y + h};
   FrameRect(dc, &frame, brush);
   for (int row = 0; row < 2; ++row) {
-    for (int kx = x + 2 * unit; kx + unit <= x + w - unit; kx += 2 * unit) {
-      RECT key{kx, y + unit * (1 + 2 * row), kx + unit, y + unit * (2 + 2 * row)};
+    for (int kx = x + 2 * u; kx + u <= x + w - 2 * u; kx += 2 * u) {
+      RECT key{kx, y + (2 + 2 * row) * u, kx + u, y + (3 + 2 * row) * u};
       FillRect(dc, &key, brush);
     }
   }
-  RECT space{x + 3 * unit, y + h - 2 * unit, x + w - 3 * unit, y + h - unit};
+  RECT space{x + 5 * u, y + 7 * u, x + w - 5 * u, y + 8 * u};
   FillRect(dc, &space, brush);
   DeleteObject(brush);
 }

@@ -1,28 +1,18 @@
-// SHCreateMenuBar, SHInitDialog and SHSetNavBarText.
+// SHInitDialog: sizing a dialog to the screen the shell leaves it (a page to its sheet's page
+// area), the navigation bar's OK button and the empty menu bar.
 #include <windows.h>
 #include <aygshell.h>
 
-#include "aygshell/menu_bar.h"
+#include "aygshell/shell_common.h"
 #include "commctrl/sheet_protocol.h"
-#include "coredll/gwes/nav_bar.h"
-#include "device/core/device.h"
-#include "device/core/utf.h"
-#include "device/kernel/log.h"
+
+#include <string>
+#include <string_view>
+
+using ce::aygshell::refuse;
+using ce::aygshell::top_level_of;
 
 namespace {
-
-void log_line(const std::string& text) { ce::device::current().log().write("aygshell: " + text); }
-
-BOOL refuse(DWORD error, const std::string& text) {
-  log_line(text);
-  SetLastError(error);
-  return FALSE;
-}
-
-HWND top_level_of(HWND hwnd) {
-  while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
-  return hwnd;
-}
 
 bool is_sheet(HWND hwnd) {
   WCHAR name[64] = {};
@@ -49,27 +39,8 @@ RECT dialog_area(HWND dlg, DWORD flags) {
 
 constexpr DWORD kKnownDialogFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN |
                                     SHIDIF_FULLSCREENNOMENUBAR | SHIDIF_EMPTYMENU | SHIDIF_WANTSCROLLBAR;
-constexpr DWORD kKnownBarFlags = SHCMBF_EMPTYBAR | SHCMBF_HIDDEN | SHCMBF_HIDESIPBUTTON | SHCMBF_COLORBK | SHCMBF_HMENU;
 
 }  // namespace
-
-extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
-  if (!pmbi) return refuse(ERROR_INVALID_PARAMETER, "SHCreateMenuBar: no SHMENUBARINFO");
-  if (pmbi->cbSize < sizeof(SHMENUBARINFO))
-    return refuse(ERROR_INVALID_PARAMETER, "SHCreateMenuBar: cbSize " + std::to_string(pmbi->cbSize) +
-                                               " (SHMENUBARINFO is " + std::to_string(sizeof(SHMENUBARINFO)) + " bytes)");
-  pmbi->hwndMB = nullptr;
-  if (!IsWindow(pmbi->hwndParent)) return refuse(ERROR_INVALID_WINDOW_HANDLE, "SHCreateMenuBar: hwndParent is not a window");
-  if (pmbi->dwFlags & ~kKnownBarFlags)
-    return refuse(ERROR_INVALID_PARAMETER, "SHCreateMenuBar: unknown flags " + std::to_string(pmbi->dwFlags & ~kKnownBarFlags));
-  if (!(pmbi->dwFlags & SHCMBF_EMPTYBAR) && pmbi->nToolBarId != 0)
-    return refuse(ERROR_NOT_SUPPORTED, "SHCMBF_EMPTYBAR is the only menu bar this shell makes (asked for bar resource " +
-                                           std::to_string(pmbi->nToolBarId) + ")");
-  HWND bar = ce::aygshell::create_menu_bar(top_level_of(pmbi->hwndParent), pmbi->dwFlags, pmbi->clrBk);
-  if (!bar) return FALSE;
-  pmbi->hwndMB = bar;
-  return TRUE;
-}
 
 extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
   if (!pshidi) return refuse(ERROR_INVALID_PARAMETER, "SHInitDialog: no SHINITDLGINFO");
@@ -97,14 +68,5 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
     if (!SHCreateMenuBar(&mb)) return FALSE;
   }
   // SHIDIF_SIPDOWN: the handset's input panel is never up, so there is nothing to lower.
-  return TRUE;
-}
-
-extern "C" BOOL WINAPI SHSetNavBarText(HWND hwndRequester, LPCWSTR pszText) {
-  std::u16string text = pszText ? std::u16string(ce::view16(pszText)) : std::u16string();
-  if (!ce::gwes::set_nav_bar_text(hwndRequester, text)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
   return TRUE;
 }

@@ -1,0 +1,19 @@
+#include "aygshell/shell_common.h"
+
+#include "device/core/device.h"
+#include "device/kernel/log.h"
+
+namespace ce::aygshell {
+
+BOOL refuse(DWORD error, const std::string& text) {
+  ce::device::current().log().write("aygshell: " + text);
+  SetLastError(error);
+  return FALSE;
+}
+
+HWND top_level_of(HWND hwnd) {
+  while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
+  return hwnd;
+}
+
+}  // namespace ce::aygshell
