@@ -1,0 +1,191 @@
+// The power manager on a private device with a virtual clock.
+#include "device/power/power_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "device/core/device.h"
+#include "device/drivers/drivers.h"
+#include "device/kernel/clock.h"
+#include "device/kernel/log.h"
+#include "device/registry/registry.h"
+
+namespace ce::device {
+namespace {
+
+constexpr uint64_t kSecond = 1000;
+
+class PowerManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BootOptions options;
+    options.virtual_clock = true;
+    device_ = &boot_private(options);
+  }
+
+  void set_timeouts(uint32_t battery, uint32_t ac) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts]\n"
+                  "\"BattSuspendTimeout\"=dword:%08x\n\"ACSuspendTimeout\"=dword:%08x\n",
+                  battery, ac);
+    std::string error;
+    ASSERT_EQ(device_->registry().import_reg(text, error), 0) << error;
+  }
+
+  void start() {
+    power_ = std::make_unique<PowerManager>(device_->clock(), device_->log(), device_->objects(),
+                                            device_->registry(), device_->drivers());
+  }
+
+  void set_external_power(bool online) {
+    PowerStatus s = device_->drivers().power_status();
+    s.ac_line_status = online ? 1 : 0;
+    device_->drivers().set_power_status(s);
+  }
+
+  // Pulses (or sets) the reload event as a program does, and lets the power manager act on it.
+  void signal_reload(bool pulse) {
+    auto id = device_->objects().open_event(kReloadTimeoutsEvent);
+    ASSERT_TRUE(id);
+    if (pulse) device_->objects().pulse_event(*id);
+    else device_->objects().set_event(*id);
+    device_->objects().release(*id);
+    device_->clock().advance(0);
+  }
+
+  int log_count(const std::string& line) {
+    auto all = device_->log().since(0);
+    return int(std::count_if(all.begin(), all.end(), [&](const LogEntry& e) { return e.text == line; }));
+  }
+
+  void advance_s(uint64_t seconds) { device_->clock().advance(seconds * kSecond); }
+
+  Device* device_ = nullptr;
+  std::unique_ptr<PowerManager> power_;
+};
+
+TEST_F(PowerManagerTest, BootReadsTheTimeoutsAndOwnsTheEvent) {
+  set_timeouts(180, 300);
+  start();
+  EXPECT_EQ(power_->timeouts(), (SuspendTimeouts{180, 300}));
+  EXPECT_EQ(log_count("power manager: timeouts battery=180 ac=300"), 1);
+  auto events = device_->objects().events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, kReloadTimeoutsEvent);
+  EXPECT_FALSE(events[0].manual_reset);
+  EXPECT_EQ(events[0].waiters, 1u);  // waiting from the end of boot on
+  EXPECT_TRUE(power_->screen_on());
+}
+
+TEST_F(PowerManagerTest, WithoutTheKeyNothingIsLoggedAndTheScreenStaysOn) {
+  start();
+  EXPECT_EQ(power_->timeouts(), (SuspendTimeouts{0, 0}));
+  EXPECT_TRUE(device_->log().since(0).empty());
+  advance_s(24 * 3600);
+  EXPECT_TRUE(power_->screen_on());
+}
+
+TEST_F(PowerManagerTest, PulseOrSetReloadsAndLogs) {
+  set_timeouts(180, 300);
+  start();
+  set_timeouts(60, 0);
+  signal_reload(true);
+  EXPECT_EQ(power_->timeouts(), (SuspendTimeouts{60, 0}));
+  EXPECT_EQ(log_count("power manager: timeouts battery=60 ac=0"), 1);
+
+  set_timeouts(600, 120);
+  signal_reload(false);
+  EXPECT_EQ(power_->timeouts(), (SuspendTimeouts{600, 120}));
+  EXPECT_EQ(log_count("power manager: timeouts battery=600 ac=120"), 1);
+
+  // The key gone: both never.
+  ASSERT_EQ(device_->registry().delete_key(kLocalMachine, kTimeoutsKey), 0);
+  signal_reload(true);
+  EXPECT_EQ(power_->timeouts(), (SuspendTimeouts{0, 0}));
+  EXPECT_EQ(log_count("power manager: timeouts battery=0 ac=0"), 1);
+}
+
+TEST_F(PowerManagerTest, ScreenGoesOffAfterTheTimeoutOfThePowerSource) {
+  struct Case {
+    const char* name;
+    uint32_t battery, ac;
+    bool external;
+    uint64_t off_after_s;  // 0: stays on
+  } cases[] = {
+      {"battery", 180, 300, false, 180},
+      {"external", 180, 300, true, 300},
+      {"external never", 180, 0, true, 0},
+      {"battery never", 0, 300, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    set_external_power(c.external);
+    set_timeouts(c.battery, c.ac);
+    start();
+    if (c.off_after_s == 0) {
+      advance_s(3600);
+      EXPECT_TRUE(power_->screen_on());
+      EXPECT_EQ(power_->screen_changes(), 0u);
+    } else {
+      device_->clock().advance(c.off_after_s * kSecond - 1);
+      EXPECT_TRUE(power_->screen_on());
+      device_->clock().advance(1);
+      EXPECT_FALSE(power_->screen_on());
+      EXPECT_EQ(power_->screen_changes(), 1u);
+      EXPECT_EQ(log_count("power manager: screen off"), 1);
+    }
+    power_.reset();
+  }
+}
+
+TEST_F(PowerManagerTest, ChangeOfSourceAppliesTheOtherTimeout) {
+  set_external_power(true);
+  set_timeouts(180, 300);
+  start();
+  advance_s(200);
+  EXPECT_TRUE(power_->screen_on());
+  set_external_power(false);  // past the battery timeout already: off within half a minute
+  advance_s(30);
+  EXPECT_FALSE(power_->screen_on());
+}
+
+TEST_F(PowerManagerTest, InputTurnsTheScreenOnAndRestartsTheCount) {
+  set_timeouts(180, 300);
+  start();
+  advance_s(100);
+  EXPECT_FALSE(power_->user_input());  // screen on: the input goes on to the program
+  advance_s(179);
+  EXPECT_TRUE(power_->screen_on());
+  advance_s(1);
+  ASSERT_FALSE(power_->screen_on());
+
+  advance_s(1000);
+  EXPECT_TRUE(power_->user_input());  // consumed: it only woke the screen
+  EXPECT_TRUE(power_->screen_on());
+  EXPECT_FALSE(power_->user_input());
+  EXPECT_EQ(log_count("power manager: screen on"), 1);
+  advance_s(179);
+  EXPECT_TRUE(power_->screen_on());
+  advance_s(1);
+  EXPECT_FALSE(power_->screen_on());
+  EXPECT_EQ(power_->screen_changes(), 3u);
+}
+
+TEST_F(PowerManagerTest, ReloadRestartsTheCount) {
+  set_timeouts(180, 300);
+  start();
+  advance_s(150);
+  signal_reload(true);
+  advance_s(179);
+  EXPECT_TRUE(power_->screen_on());
+  advance_s(1);
+  EXPECT_FALSE(power_->screen_on());
+}
+
+}  // namespace
+}  // namespace ce::device
