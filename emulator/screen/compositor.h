@@ -1,0 +1,57 @@
+// The compositor: makes the frame the user sees from the scene (the navigation bar at the top,
+// the foreground process's surface below it, all black while the screen is off), and makes it
+// again only when the scene changed: a surface was damaged, the foreground or the title
+// changed, the minute moved on, the screen went off or on.
+//
+// Thread-safe: a front end refreshes from its loop while the control socket asks for frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "frame.h"
+#include "mapped_surface.h"
+#include "nav_bar.h"
+#include "scene.h"
+
+namespace ce::screen {
+
+inline constexpr uint32_t kNoSurfaceColour = 0xFFFFFF;  // what shows where no process paints
+
+class Compositor {
+ public:
+  // Throws std::runtime_error when the navigation bar's font cannot be opened.
+  explicit Compositor(SceneSource& source);
+
+  // Looks at the scene and composes when it changed; true when it did.
+  bool refresh();
+  // The last frame composed (refreshing first), and the scene it shows.
+  Frame frame();
+  Scene scene();
+  // How many times a frame was composed.
+  uint64_t compositions() const;
+  // Which part of the navigation bar a point of the last frame falls on.
+  NavBarPart hit_nav_bar(int x, int y);
+  // Writes the current frame as PNG; false with the reason.
+  bool screenshot(const std::string& path, std::string* error);
+  // The reason the foreground surface could not be shown in the last frame ("" when it was).
+  std::string surface_problem() const;
+
+ private:
+  void compose_locked();
+  NavBar& nav_bar_locked(int dpi);
+
+  SceneSource& source_;
+  mutable std::mutex mutex_;
+  bool composed_ = false;
+  Scene scene_;
+  Frame frame_;
+  uint64_t compositions_ = 0;
+  std::unique_ptr<NavBar> bar_;
+  MappedSurface surface_;
+  std::string surface_problem_;
+};
+
+}  // namespace ce::screen

@@ -1,0 +1,64 @@
+#include "device_scene.h"
+
+#include <ctime>
+
+#include "device/kernel/clock.h"
+#include "device/power/power_manager.h"
+#include "device/station/nav_titles.h"
+#include "device/station/station.h"
+#include "device/surfaces/surfaces.h"
+
+namespace ce::screen {
+namespace {
+
+constexpr uint32_t kCaptionOkButton = 0x80000000;  // WS_EX_CAPTIONOKBTN
+
+bool equal_ignoring_case(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
+    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool wants_ok_button(uint32_t ex_style, const std::u16string& class_name) {
+  return (ex_style & kCaptionOkButton) != 0 || equal_ignoring_case(class_name, u"PropertySheet");
+}
+
+long long boot_minutes_of_day(ce::device::Clock& clock) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  long long minutes = local.tm_hour * 60LL + local.tm_min;
+  return minutes - (long long)(clock.now_ms() / 60000);
+}
+
+DeviceScene::DeviceScene(ce::device::Device& device, ce::device::PowerManager* power, long long boot_minutes)
+    : device_(device), power_(power), boot_minutes_(boot_minutes) {}
+
+Scene DeviceScene::scene() {
+  Scene s;
+  ce::device::Screen screen = device_.screen();
+  s.width = screen.width, s.height = screen.height, s.dpi = screen.dpi;
+  s.screen_on = !power_ || power_->screen_on();
+  ce::device::Station& station = ce::device::station();
+  s.foreground_hwnd = station.foreground();
+  if (auto w = station.window(s.foreground_hwnd)) {
+    s.foreground_pid = w->process_id;
+    s.bar.ok_button = wants_ok_button(w->ex_style, w->class_name);
+    s.bar.title = ce::device::nav_bar_title();
+    if (auto surface = ce::device::surfaces().surface(w->process_id))
+      s.surface = SurfaceRef{surface->name, surface->width, surface->height, surface->damage};
+  } else {
+    s.foreground_hwnd = 0;
+  }
+  s.bar.clock = clock_text(boot_minutes_ + (long long)(device_.clock().now_ms() / 60000));
+  return s;
+}
+
+}  // namespace ce::screen

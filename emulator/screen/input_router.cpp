@@ -1,0 +1,82 @@
+#include "input_router.h"
+
+#include <algorithm>
+
+#include "device/power/power_manager.h"
+
+namespace ce::screen {
+namespace {
+
+constexpr uint32_t kCommand = 0x0111;  // WM_COMMAND
+constexpr uint64_t kOk = 1;            // IDOK, notification code 0
+
+}  // namespace
+
+bool is_hardware_key(uint32_t vk) {
+  switch (vk) {
+    case kKeyTab: case kKeyAction: case kKeyEscape: case kKeyLeft: case kKeyUp: case kKeyRight: case kKeyDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+InputRouter::InputRouter(Compositor& compositor, InputTarget& target, ce::device::PowerManager* power)
+    : compositor_(compositor), target_(target), power_(power) {}
+
+bool InputRouter::woke_screen() {
+  if (!power_ || !power_->user_input()) return false;
+  compositor_.refresh();  // the screen is back: the next hit test sees the bar
+  return true;
+}
+
+void InputRouter::stylus(StylusAction action, int x, int y) {
+  std::lock_guard lock(mutex_);
+  compositor_.refresh();
+  Scene scene = compositor_.scene();
+  x = std::clamp(x, 0, std::max(0, scene.width - 1));
+  y = std::clamp(y, 0, std::max(0, scene.height - 1));
+  if (action == StylusAction::Down) {
+    if (woke_screen()) {
+      stroke_ = Stroke::Dropped;
+      return;
+    }
+    NavBarPart part = compositor_.hit_nav_bar(x, y);
+    if (part != NavBarPart::None) {
+      stroke_ = Stroke::Bar, bar_part_ = part;
+      return;
+    }
+    if (!scene.foreground_pid) {
+      stroke_ = Stroke::Dropped;
+      return;
+    }
+    stroke_ = Stroke::Process, stroke_pid_ = scene.foreground_pid;
+    target_.stylus(stroke_pid_, action, x, y);
+    return;
+  }
+  bool woke = woke_screen();  // a stroke can outlast the screen
+  if (woke) stroke_ = Stroke::Dropped;
+  if (stroke_ == Stroke::Process) target_.stylus(stroke_pid_, action, x, y);
+  if (action != StylusAction::Up) return;
+  // The bar's button acts when the stylus comes up on it, as a button does.
+  if (stroke_ == Stroke::Bar && bar_part_ == NavBarPart::Ok && compositor_.hit_nav_bar(x, y) == NavBarPart::Ok &&
+      scene.foreground_hwnd)
+    target_.post(scene.foreground_pid, scene.foreground_hwnd, kCommand, kOk, 0);
+  stroke_ = Stroke::None, bar_part_ = NavBarPart::None;
+}
+
+bool InputRouter::key(uint32_t vk, bool down) {
+  if (!is_hardware_key(vk)) return false;
+  std::lock_guard lock(mutex_);
+  if (down && woke_screen()) {
+    dropped_keys_.insert(vk);
+    return true;
+  }
+  if (!down && dropped_keys_.erase(vk)) return true;
+  compositor_.refresh();
+  Scene scene = compositor_.scene();
+  if (scene.foreground_pid) target_.key(scene.foreground_pid, vk, down);
+  return true;
+}
+
+}  // namespace ce::screen

@@ -1,0 +1,41 @@
+// Shared pieces of the screen tests: a scene source the test sets by hand, a surface in shared
+// memory, and pixel counting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frame.h"
+#include "scene.h"
+
+namespace ce::screen::test {
+
+class FixedScene final : public SceneSource {
+ public:
+  Scene scene() override { return value; }
+  Scene value;
+};
+
+// A shared-memory surface that a test paints as a process would; removed at the end.
+class SharedSurface {
+ public:
+  SharedSurface(int width, int height, uint32_t colour);
+  ~SharedSurface();
+  SharedSurface(const SharedSurface&) = delete;
+  SharedSurface& operator=(const SharedSurface&) = delete;
+  void fill(Rect r, uint32_t colour);
+  SurfaceRef ref(uint64_t damage) const { return SurfaceRef{name_, width_, height_, damage}; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  int width_, height_;
+  uint32_t* pixels_ = nullptr;
+};
+
+// Pixels of colour `c` inside r.
+int count(const Frame& f, Rect r, uint32_t c);
+// Pixels inside r that are not colour `c`.
+int count_other(const Frame& f, Rect r, uint32_t c);
+
+}  // namespace ce::screen::test
