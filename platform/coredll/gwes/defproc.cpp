@@ -132,7 +132,9 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
       return MA_ACTIVATE;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) set_focus(hWnd);
+      // The focus goes into a window that has just become active; a WM_ACTIVATE sent by hand
+      // to another window changes nothing.
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && GetActiveWindow() == hWnd) set_focus(hWnd);
       return 0;
     case WM_WINDOWPOSCHANGED: position_changed(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
