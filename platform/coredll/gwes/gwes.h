@@ -38,7 +38,7 @@ RECT work_area();
 
 // Describes the inner state of a control (a check box's state, a combo box's entries and
 // selection) for the window-tree dump; registered by the code that implements the class.
-// Called on the window's thread with no lock held.
+// Called, with no lock held, on the thread that asks for the dump.
 using StateDescriber = std::function<std::string(HWND)>;  // UTF-8
 void set_state_describer(LPCWSTR class_name, StateDescriber describer);
 
