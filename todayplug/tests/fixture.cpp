@@ -1,0 +1,1 @@
+// The launcher icon library of the tests holds resources only (res/fixture.rc).
