@@ -11,17 +11,16 @@ Region visible_region_locked(const Window* w, bool client_only) {
   for (const Window* x = w; x && !r.empty(); x = x->parent) {
     const std::vector<Window*>& sibs = x->parent ? x->parent->children : state().top_levels;
     if (x->parent) r.intersect(client_rect_screen_locked(x->parent));
-    if (!x->parent || (x->style & WS_CLIPSIBLINGS)) {
-      for (const Window* s : sibs) {
-        if (s == x) break;
-        if (s->style & WS_VISIBLE) r.subtract(window_rect_screen_locked(s));
-      }
+    // Every window clips its siblings and its children, whatever its style says, as on this
+    // platform: a sibling above in the z-order always covers one below it, even when only the
+    // lower one is repainted.
+    for (const Window* s : sibs) {
+      if (s == x) break;
+      if (s->style & WS_VISIBLE) r.subtract(window_rect_screen_locked(s));
     }
   }
-  if (w->style & WS_CLIPCHILDREN) {
-    for (const Window* c : w->children)
-      if (c->style & WS_VISIBLE) r.subtract(window_rect_screen_locked(c));
-  }
+  for (const Window* c : w->children)
+    if (c->style & WS_VISIBLE) r.subtract(window_rect_screen_locked(c));
   return r;
 }
 
@@ -40,7 +39,7 @@ void invalidate_locked(Window* w, const Region& region, bool erase, bool all_chi
   if (w->destroyed || !visible_locked(w)) return;
   Region mine = region;
   mine.intersect(client_box(w));
-  bool clip_children = (w->style & WS_CLIPCHILDREN) != 0;
+  const bool clip_children = true;  // implicit for every window, see visible_region_locked
   if (clip_children) {
     for (const Window* c : w->children) {
       if (c->style & WS_VISIBLE) mine.subtract(c->rect);

@@ -64,7 +64,7 @@ TEST_F(Paint, UpdateRegionGrowsAndShrinks) {
 
 TEST_F(Paint, BeginPaintErasesWhenAskedAndReportsIt) {
   HWND h = make_top();
-  HWND bare = make_kid(h, 0, 0, 50, 50, WS_VISIBLE, L"bare");  // no class brush: erasing does nothing
+  HWND bare = make_kid(h, 60, 60, 50, 50, WS_VISIBLE, L"bare");  // no class brush: erasing does nothing
   pump_messages();
   struct Case {
     HWND window;
@@ -87,7 +87,8 @@ TEST_F(Paint, BeginPaintErasesWhenAskedAndReportsIt) {
   }
 }
 
-TEST_F(Paint, ClipChildrenKeepsChildrenOutOfTheParentsUpdate) {
+TEST_F(Paint, ChildrenAreAlwaysKeptOutOfTheParentsUpdate) {
+  // Every window clips its children, with or without WS_CLIPCHILDREN.
   for (DWORD clip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
     HWND p = make_top(WS_VISIBLE | clip);
     HWND c = make_kid(p, 10, 10, 20, 20);
@@ -102,14 +103,28 @@ TEST_F(Paint, ClipChildrenKeepsChildrenOutOfTheParentsUpdate) {
     rec.clear();
     InvalidateRect(p, nullptr, TRUE);
     pump_messages();
-    std::vector<HWND> expected{p};
-    if (!clip) expected.push_back(c);
-    EXPECT_EQ(painted(), expected) << std::hex << clip;
-    // A clipping parent leaves the child alone; otherwise the child repaints its black.
-    EXPECT_EQ(pixel(15, 26 + 15), clip ? 0xFF0000u : 0x000000u) << std::hex << clip;
+    EXPECT_EQ(painted(), std::vector<HWND>{p}) << std::hex << clip;
+    EXPECT_EQ(pixel(15, 26 + 15), 0xFF0000u) << std::hex << clip;  // the child is left alone
     EXPECT_EQ(pixel(5, 26 + 5), 0xFFFFFFu);
     DestroyWindow(p);
   }
+}
+
+TEST_F(Paint, ALowerSiblingNeverPaintsOverAnUpperOne) {
+  // The page templates stack a label exactly under another: the upper one must stay on top even
+  // when only the lower one is shown or repainted.
+  HWND p = make_top();
+  HWND upper = make_kid(p, 10, 10, 40, 20, WS_VISIBLE, L"bare");
+  HWND lower = make_kid(p, 10, 10, 30, 20, WS_VISIBLE, L"bare");
+  SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  pump_messages();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HDC dc = GetDC(lower);
+  RECT all{0, 0, 30, 20};
+  FillRect(dc, &all, red);
+  ReleaseDC(lower, dc);
+  DeleteObject(red);
+  EXPECT_NE(pixel(15, 26 + 15), 0xFF0000u) << "the upper sibling covers the lower one";
 }
 
 TEST_F(Paint, WindowDCsAreClippedToWhatShows) {

@@ -118,7 +118,10 @@ TEST_F(Sequence, ParentPaintsBeforeItsChildren) {
   HWND c = make_kid(p);
   pump_messages();
   rec.clear();
-  InvalidateRect(p, nullptr, TRUE);  // without WS_CLIPCHILDREN the child shares the update
+  // Children are kept out of their parent's update, so each is invalidated on its own; the
+  // parent still paints first.
+  InvalidateRect(c, nullptr, TRUE);
+  InvalidateRect(p, nullptr, TRUE);
   pump_messages();
   ASSERT_TRUE(rec.matches({{WM_PAINT, posted | parent},
                            {WM_ERASEBKGND, sent | parent | defwinproc},
