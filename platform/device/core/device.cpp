@@ -102,6 +102,15 @@ std::unique_ptr<Device> boot_or_die(const BootOptions& options) {
   }
 }
 
+std::unique_ptr<Device> connect_or_die(const std::string& socket_path) {
+  try {
+    return make_remote_device(socket_path);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "device: cannot reach the device served at CE_DEVICE=\"%s\": %s\n", socket_path.c_str(), e.what());
+    std::_Exit(70);
+  }
+}
+
 }  // namespace
 
 BootOptions BootOptions::from_environment() {
@@ -130,8 +139,10 @@ Device& current() {
   std::lock_guard lock(h.mutex);
   if (!h.device) {
     if (const char* v = std::getenv("CE_DEVICE"); v && *v) {
-      std::fprintf(stderr, "device: CE_DEVICE=\"%s\" names a served device, which this runtime cannot reach yet\n", v);
-      std::_Exit(70);
+      // A served device saves itself; this process only reaches it.
+      h.device = connect_or_die(v);
+      ++h.boots;
+      return *h.device;
     }
     h.device = boot_or_die(BootOptions::from_environment());
     ++h.boots;

@@ -22,6 +22,7 @@ class Objects;   // kernel/objects.h
 class Registry;  // registry/registry.h
 class Drivers;   // drivers/drivers.h
 class Launcher;  // drivers/launcher.h
+class Station;   // station/station.h
 
 // The screen as the display driver reports it.
 struct Screen {
@@ -47,6 +48,9 @@ struct BootOptions {
   Screen screen;
   std::string programs_path;
   std::string oem_info = "Pocket PC handset";
+  // The socket this device is served on (by ceemu); the programs it starts reach it there
+  // (CE_DEVICE) instead of booting private devices of their own.
+  std::string device_socket;
 
   static BootOptions from_environment();
 };
@@ -64,6 +68,9 @@ class Device {
   virtual Launcher& launcher() = 0;
   // Saves what must survive (the registry hive). Called at process exit for a private device.
   virtual void shutdown() = 0;
+  // The window station of a device served by another process; null for a device in this
+  // process, whose station is the process's own (station.h).
+  virtual Station* served_station() { return nullptr; }
 };
 
 // The process's device; boots a private one from the environment on first use.
@@ -87,5 +94,10 @@ std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& l
 // Loads the program map when a path is given; throws std::runtime_error naming the file and the
 // line when it is malformed.
 std::unique_ptr<Launcher> make_local_launcher(Device& device, Objects& objects, Log& log, const BootOptions& options);
+
+// A device served by another process on the Unix socket at `socket_path` (transport/): the
+// process reaches every piece through it. Throws std::runtime_error saying why it cannot
+// connect.
+std::unique_ptr<Device> make_remote_device(const std::string& socket_path);
 
 }  // namespace ce::device

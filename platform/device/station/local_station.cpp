@@ -231,6 +231,8 @@ class LocalStation final : public Station {
 std::unique_ptr<Station> make_local_station() { return std::make_unique<LocalStation>(); }
 
 Station& station() {
+  // A process on a served device reaches that device's station.
+  if (Station* served = current().served_station()) return *served;
   // Never destroyed: programs may still touch windows from their static destructors.
   static Station* s = make_local_station().release();
   return *s;

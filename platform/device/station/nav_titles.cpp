@@ -22,6 +22,7 @@ Titles& titles() {
 
 void set_nav_bar_text(uint64_t hwnd, const std::u16string& text) {
   Station& s = station();
+  if (s.serves_nav_titles()) return s.set_nav_title(hwnd, text);
   std::lock_guard lock(titles().mutex);
   auto& map = titles().by_window;
   for (auto it = map.begin(); it != map.end();) {
@@ -33,6 +34,7 @@ void set_nav_bar_text(uint64_t hwnd, const std::u16string& text) {
 }
 
 std::u16string nav_bar_text(uint64_t hwnd) {
+  if (Station& s = station(); s.serves_nav_titles()) return s.nav_title(hwnd);
   std::lock_guard lock(titles().mutex);
   auto it = titles().by_window.find(hwnd);
   return it == titles().by_window.end() ? std::u16string() : it->second;

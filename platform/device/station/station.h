@@ -86,6 +86,12 @@ class Station {
   virtual StationRect work_area() const = 0;
   virtual int nav_bar_height() const = 0;
   virtual void set_menu_bar_height(int pixels) = 0;
+
+  // A station served by another process keeps the navigation-bar titles (nav_titles.h) there;
+  // a local one keeps them beside itself and answers nothing here.
+  virtual bool serves_nav_titles() const { return false; }
+  virtual void set_nav_title(uint64_t /*hwnd*/, const std::u16string& /*text*/) {}
+  virtual std::u16string nav_title(uint64_t /*hwnd*/) const { return {}; }
 };
 
 // A station kept in this process.

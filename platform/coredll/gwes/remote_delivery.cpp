@@ -1,0 +1,80 @@
+// What a served device asks of this process's windows, delivered on the channel's delivery
+// thread: posted and sent messages for one window, a message for every top-level window (the
+// display turned), a window brought to the front by another process, and the window tree.
+#include <unistd.h>
+
+#include "coredll/gdi/surface.h"
+#include "coredll/gwes/state.h"
+#include "coredll/gwes/window_tree.h"
+#include "device/core/device.h"
+#include "device/station/station.h"
+#include "device/transport/push.h"
+
+namespace ce::gwes {
+namespace {
+
+HWND handle(uint64_t v) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(v)); }
+
+std::optional<int64_t> send_local(uint64_t hwnd, uint32_t msg, uint64_t wp, int64_t lp) {
+  HWND h = handle(hwnd);
+  if (!is_local_handle(h) || !IsWindow(h)) return std::nullopt;
+  return int64_t(SendMessageW(h, msg, WPARAM(wp), LPARAM(lp)));
+}
+
+void broadcast(uint32_t msg, uint64_t wp, int64_t lp) {
+  if (msg == WM_SETTINGCHANGE && wp == SETTINGCHANGE_RESET) {
+    device::Screen screen = device::current().screen();
+    gdi::resize_screen_surface(screen.width, screen.height);
+  }
+  std::vector<HWND> tops;
+  {
+    Lock lock(state().mutex);
+    for (Window* t : state().top_levels) tops.push_back(t->handle);
+  }
+  for (HWND t : tops) SendMessageW(t, msg, WPARAM(wp), LPARAM(lp));
+}
+
+void come_forward(uint64_t hwnd) {
+  HWND h = handle(hwnd);
+  if (is_local_handle(h)) SetForegroundWindow(h);
+  // The request is acted on: drop it from the station's list.
+  device::station().take_foreground_requests(uint32_t(getpid()));
+}
+
+std::vector<device::WindowNode> tree() {
+  std::vector<device::WindowNode> out;
+  for (const WindowInfo& i : window_tree()) {
+    device::WindowNode n;
+    n.hwnd = reinterpret_cast<uintptr_t>(i.hwnd);
+    n.parent = reinterpret_cast<uintptr_t>(i.parent);
+    n.owner = reinterpret_cast<uintptr_t>(i.owner);
+    n.depth = uint32_t(i.depth);
+    n.class_name = i.class_name;
+    n.id = int64_t(static_cast<int>(i.id));
+    n.text = i.text;
+    n.style = i.style;
+    n.ex_style = i.ex_style;
+    n.visible = i.visible;
+    n.enabled = i.enabled;
+    n.rect = {int(i.rect.left), int(i.rect.top), int(i.rect.right), int(i.rect.bottom)};
+    n.state = i.state;
+    out.push_back(std::move(n));
+  }
+  return out;
+}
+
+const bool registered = [] {
+  device::ProcessHooks hooks;
+  hooks.post = [](uint64_t h, uint32_t m, uint64_t wp, int64_t lp) {
+    return is_local_handle(handle(h)) && PostMessageW(handle(h), m, WPARAM(wp), LPARAM(lp)) != FALSE;
+  };
+  hooks.send = send_local;
+  hooks.broadcast = broadcast;
+  hooks.foreground = come_forward;
+  hooks.tree = tree;
+  device::set_process_hooks(std::move(hooks));
+  return true;
+}();
+
+}  // namespace
+}  // namespace ce::gwes

@@ -1,0 +1,270 @@
+#include "device/transport/client.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "device/kernel/clock.h"
+#include "device/transport/codec.h"
+#include "device/transport/push.h"
+
+namespace ce::device::transport {
+namespace {
+
+std::string program_name() {
+  return program_invocation_short_name ? program_invocation_short_name : "";
+}
+
+std::string failure_text(const wire::Frame& f) {
+  if (!f.fields.empty() && f.fields[0].tag == wire::Tag::Text) return f.fields[0].data;
+  return "the device refused the request";
+}
+
+}  // namespace
+
+Client::Client(std::string socket_path, wire::Role role, bool exit_on_loss)
+    : path_(std::move(socket_path)), role_(role), exit_on_loss_(exit_on_loss) {
+  try {
+    auto first = open(role, 0, &hello_);
+    if (role == wire::Role::Channel) channel_ = std::move(first);
+    else give_back(std::move(first));
+  } catch (const TransportError& e) {
+    if (exit_on_loss_) lost(e.what());
+    throw;
+  }
+}
+
+Client::~Client() { stop_channel(); }
+
+void Client::stop_channel() {
+  closing_ = true;
+  {
+    std::lock_guard lock(queue_mutex_);
+    stopping_ = true;
+  }
+  queue_cv_.notify_all();
+  if (channel_) ::shutdown(channel_->fd.get(), SHUT_RDWR);
+  if (reader_.joinable()) reader_.join();
+  if (delivery_.joinable()) delivery_.join();
+}
+
+std::unique_ptr<Client::Connection> Client::open(wire::Role role, uint64_t owner, HelloInfo* info) {
+  std::string error;
+  Fd fd = connect_to(path_, error);
+  if (!fd) throw TransportError(error);
+  auto c = std::make_unique<Connection>(std::move(fd));
+  wire::Writer hello(uint16_t(wire::Method::Hello), wire::Kind::Request);
+  hello.u64(wire::kProtocolVersion).u64(uint64_t(role)).u64(uint64_t(::getpid())).u64(owner).text(program_name());
+  wire::Frame reply = exchange(*c, hello);
+  wire::Reader r(reply, "reply to hello");
+  HelloInfo h;
+  try {
+    h.version = r.u32("version");
+    h.owner = r.u64("owner");
+    h.virtual_clock = r.boolean("virtual_clock");
+    h.boot_steady_ns = r.u64("boot_steady_ns");
+  } catch (const wire::ProtocolError& e) {
+    throw TransportError(e.what());
+  }
+  if (info) *info = h;
+  return c;
+}
+
+std::unique_ptr<Client::Connection> Client::acquire() {
+  {
+    std::lock_guard lock(pool_mutex_);
+    if (!pool_.empty()) {
+      auto c = std::move(pool_.back());
+      pool_.pop_back();
+      return c;
+    }
+  }
+  return open(wire::Role::Thread, hello_.owner, nullptr);
+}
+
+void Client::give_back(std::unique_ptr<Connection> c) {
+  std::lock_guard lock(pool_mutex_);
+  pool_.push_back(std::move(c));
+}
+
+wire::Frame Client::exchange(Connection& c, wire::Writer& request) {
+  uint32_t id;
+  {
+    std::lock_guard lock(id_mutex_);
+    id = next_id_++;
+    if (next_id_ == 0) next_id_ = 1;
+  }
+  const uint16_t method = request.method();
+  std::vector<uint8_t> bytes = request.finish(id);
+  if (!write_all(c.fd.get(), bytes)) throw TransportError("the device at " + path_ + " closed the connection");
+  wire::Frame reply;
+  std::string error;
+  switch (c.reader.next(reply, error)) {
+    case FrameReader::Result::Frame: break;
+    case FrameReader::Result::Closed: throw TransportError("the device at " + path_ + " closed the connection");
+    case FrameReader::Result::Malformed: throw TransportError("malformed answer from the device: " + error);
+  }
+  if (reply.kind == wire::Kind::Failure) throw TransportError(failure_text(reply));
+  if (reply.kind != wire::Kind::Reply || reply.id != id || reply.method != method) {
+    throw TransportError("the device answered out of turn");
+  }
+  return reply;
+}
+
+void Client::lost(const std::string& why) {
+  std::fprintf(stderr, "device: lost the served device at %s: %s\n", path_.c_str(), why.c_str());
+  std::fflush(stderr);
+  std::_Exit(70);
+}
+
+wire::Frame Client::call(wire::Writer& request) {
+  std::unique_ptr<Connection> c;
+  try {
+    c = acquire();
+    wire::Frame reply = exchange(*c, request);
+    give_back(std::move(c));
+    return reply;
+  } catch (const TransportError& e) {
+    if (exit_on_loss_) lost(e.what());
+    throw;
+  }
+}
+
+wire::Frame Client::call_blocking(wire::Writer& request) {
+  const bool counted = wire::counts_for_clock(request.method()) && link_;
+  if (link_) link_->blocking_begins(counted);
+  wire::Frame reply;
+  try {
+    reply = call(request);
+  } catch (...) {
+    if (link_) link_->blocking_ends();
+    throw;
+  }
+  if (link_) link_->blocking_ends();
+  if (counted) link_->handed_over();
+  return reply;
+}
+
+void Client::notice(wire::Writer& message) {
+  if (!channel_) return;
+  std::vector<uint8_t> bytes = message.finish(0);
+  std::lock_guard lock(channel_write_);
+  if (!write_all(channel_->fd.get(), bytes) && exit_on_loss_ && !closing_) lost("the channel closed");
+}
+
+void Client::start_channel(Clock& clock, ClockLink* link) {
+  clock_ = &clock;
+  link_ = link;
+  if (!channel_) return;
+  reader_ = std::thread([this] { read_channel(); });
+  delivery_ = std::thread([this] { deliver(); });
+}
+
+void Client::read_channel() {
+  for (;;) {
+    wire::Frame f;
+    std::string error;
+    FrameReader::Result r = channel_->reader.next(f, error);
+    if (r != FrameReader::Result::Frame || f.kind != wire::Kind::Push) {
+      {
+        std::lock_guard lock(queue_mutex_);
+        if (stopping_) return;
+      }
+      if (exit_on_loss_) {
+        if (r == FrameReader::Result::Malformed) lost("malformed push: " + error);
+        if (r == FrameReader::Result::Frame) lost(f.kind == wire::Kind::Failure ? failure_text(f) : "an answer out of turn on the channel");
+        lost("the channel closed");
+      }
+      return;
+    }
+    {
+      std::lock_guard lock(queue_mutex_);
+      queue_.push_back(std::move(f));
+    }
+    // The delivery thread is busy from here on, so the push counts as handed over at once.
+    clock_->notify(queue_cv_);
+    if (link_) link_->handed_over();
+  }
+}
+
+void Client::answer(wire::Writer& w) { notice(w); }
+
+void Client::deliver() {
+  clock_->join();
+  std::unique_lock lock(queue_mutex_);
+  for (;;) {
+    clock_->wait_until(lock, queue_cv_, Clock::kNoDeadline, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) break;
+    wire::Frame f = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    const ProcessHooks& hooks = process_hooks();
+    try {
+      wire::Reader r(f, std::string("push ") + (wire::method_name(f.method) ? wire::method_name(f.method) : "?"));
+      switch (wire::Method(f.method)) {
+        case wire::Method::PushTick: {
+          uint64_t now = r.u64("now");
+          if (link_) link_->tick(now);
+          break;
+        }
+        case wire::Method::PushPost: {
+          uint64_t h = r.u64("hwnd");
+          uint32_t m = r.u32("msg");
+          uint64_t wp = r.u64("wparam");
+          int64_t lp = r.i64("lparam");
+          if (hooks.post) hooks.post(h, m, wp, lp);
+          break;
+        }
+        case wire::Method::PushSend: {
+          uint64_t token = r.u64("token");
+          uint64_t h = r.u64("hwnd");
+          uint32_t m = r.u32("msg");
+          uint64_t wp = r.u64("wparam");
+          int64_t lp = r.i64("lparam");
+          std::optional<int64_t> result = hooks.send ? hooks.send(h, m, wp, lp) : std::nullopt;
+          wire::Writer a(uint16_t(wire::Method::PushAnswer), wire::Kind::Notice);
+          a.u64(token).boolean(result.has_value()).i64(result.value_or(0));
+          wire::put_list(a, std::vector<WindowNode>{});
+          answer(a);
+          break;
+        }
+        case wire::Method::PushBroadcast: {
+          uint32_t m = r.u32("msg");
+          uint64_t wp = r.u64("wparam");
+          int64_t lp = r.i64("lparam");
+          if (hooks.broadcast) hooks.broadcast(m, wp, lp);
+          break;
+        }
+        case wire::Method::PushForeground: {
+          uint64_t h = r.u64("hwnd");
+          if (hooks.foreground) hooks.foreground(h);
+          break;
+        }
+        case wire::Method::PushTree: {
+          uint64_t token = r.u64("token");
+          std::vector<WindowNode> nodes;
+          if (hooks.tree) nodes = hooks.tree();
+          uint32_t self = uint32_t(::getpid());
+          for (WindowNode& n : nodes) n.pid = self;
+          wire::Writer a(uint16_t(wire::Method::PushAnswer), wire::Kind::Notice);
+          a.u64(token).boolean(bool(hooks.tree)).i64(0);
+          wire::put_list(a, nodes);
+          answer(a);
+          break;
+        }
+        default:
+          break;
+      }
+    } catch (const wire::ProtocolError& e) {
+      std::fprintf(stderr, "device: ignoring a push: %s\n", e.what());
+    }
+    lock.lock();
+  }
+  lock.unlock();
+  clock_->leave();
+}
+
+}  // namespace ce::device::transport

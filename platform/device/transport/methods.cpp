@@ -1,0 +1,16 @@
+#include "device/transport/methods.h"
+
+namespace ce::device::wire {
+
+const char* method_name(uint16_t method) {
+  switch (method) {
+#define CE_WIRE_NAME(name, number, text) \
+  case number:                           \
+    return text;
+    CE_WIRE_METHODS(CE_WIRE_NAME)
+#undef CE_WIRE_NAME
+  }
+  return nullptr;
+}
+
+}  // namespace ce::device::wire

@@ -1,0 +1,50 @@
+// What the device asks of a handset process on its channel: deliver a posted or sent message
+// to one of its windows, a message to all its top-level windows, bring a window to the front,
+// and describe its window tree. The window manager registers these when it loads; the channel
+// calls them on its own delivery thread, never on the thread that reads the socket.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/station/station.h"
+
+namespace ce::device {
+
+// One window of a process's tree, as `cectl windows` reports it.
+struct WindowNode {
+  uint32_t pid = 0;
+  uint64_t hwnd = 0;
+  uint64_t parent = 0;
+  uint64_t owner = 0;
+  uint32_t depth = 0;  // 0 for a top-level window
+  std::string class_name;  // UTF-8
+  int64_t id = 0;
+  std::string text;  // UTF-8
+  uint32_t style = 0;
+  uint32_t ex_style = 0;
+  bool visible = false;
+  bool enabled = false;
+  StationRect rect;   // screen pixels
+  std::string state;  // the control's own description (check state, items and selection)
+};
+
+struct ProcessHooks {
+  std::function<bool(uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam)> post;
+  // Nothing when the window is not there.
+  std::function<std::optional<int64_t>(uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam)> send;
+  // Sends the message to every top-level window of the process (WM_SETTINGCHANGE after the
+  // display turned, for one).
+  std::function<void(uint32_t msg, uint64_t wparam, int64_t lparam)> broadcast;
+  std::function<void(uint64_t hwnd)> foreground;
+  std::function<std::vector<WindowNode>()> tree;
+};
+
+// Registers the hooks of this process (the window manager does it once as it loads).
+void set_process_hooks(ProcessHooks hooks);
+const ProcessHooks& process_hooks();
+
+}  // namespace ce::device

@@ -1,0 +1,109 @@
+// The clock, the log, the screen, and what the control command asks of the device as a whole:
+// its status, the window trees of every process, messages for a window of a process, quitting.
+#include <thread>
+
+#include "device/kernel/clock.h"
+#include "device/kernel/log.h"
+#include "device/station/nav_titles.h"
+#include "device/station/station.h"
+#include "device/core/utf.h"
+#include "device/transport/server_state.h"
+
+namespace ce::device::transport {
+namespace {
+
+constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+
+void window_trees(Context& c, wire::Writer& out) {
+  // Ask every process at once, then collect.
+  std::vector<std::thread> askers;
+  auto owners = c.server.processes();
+  std::vector<std::vector<WindowNode>> trees(owners.size());
+  for (size_t i = 0; i < owners.size(); ++i) {
+    askers.emplace_back([&, i] {
+      uint64_t token = Server::State::answer_token(c.server);
+      wire::Writer push(uint16_t(wire::Method::PushTree), wire::Kind::Push);
+      push.u64(token);
+      if (auto a = c.server.ask(*owners[i], push, token, kAnswerTimeout)) trees[i] = std::move(a->nodes);
+    });
+  }
+  for (auto& t : askers) t.join();
+  std::vector<WindowNode> all;
+  for (auto& t : trees) all.insert(all.end(), t.begin(), t.end());
+  wire::put_list(out, all);
+}
+
+}  // namespace
+
+bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
+  using M = wire::Method;
+  switch (m) {
+    case M::ClockNow:
+      out.u64(c.device.clock().now_ms());
+      return true;
+    case M::ClockAdvance: {
+      uint64_t ms = in.u64("ms");
+      c.device.clock().advance(ms);
+      out.u64(c.device.clock().now_ms());
+      return true;
+    }
+    case M::LogWrite:
+      out.u64(c.device.log().write(in.text("text")));
+      return true;
+    case M::LogSince:
+      wire::put_list(out, c.device.log().since(in.u64("n")));
+      return true;
+    case M::ScreenGet:
+      wire::put(out, c.device.screen());
+      return true;
+    case M::ScreenSet:
+      c.device.set_screen(wire::get<Screen>(in));
+      return true;
+    case M::Status: {
+      Screen s = c.device.screen();
+      Station& st = station();
+      uint64_t fg = st.foreground();
+      auto w = fg ? st.window(fg) : std::nullopt;
+      wire::put(out, s);
+      out.boolean(c.device.clock().is_virtual()).u64(c.device.clock().now_ms());
+      out.u64(fg).u64(w ? w->process_id : 0).text(to_utf8(nav_bar_title()));
+      return true;
+    }
+    case M::WindowTrees:
+      window_trees(c, out);
+      return true;
+    case M::PostTo: {
+      uint64_t hwnd = in.u64("hwnd");
+      uint32_t msg = in.u32("msg");
+      uint64_t wp = in.u64("wparam");
+      int64_t lp = in.i64("lparam");
+      auto target = c.server.owner_of_window(hwnd);
+      wire::Writer push(uint16_t(M::PushPost), wire::Kind::Push);
+      push.u64(hwnd).u64(msg).u64(wp).i64(lp);
+      out.boolean(target && c.server.push(*target, push));
+      return true;
+    }
+    case M::SendTo: {
+      uint64_t hwnd = in.u64("hwnd");
+      uint32_t msg = in.u32("msg");
+      uint64_t wp = in.u64("wparam");
+      int64_t lp = in.i64("lparam");
+      std::shared_ptr<PendingAnswer> a;
+      if (auto target = c.server.owner_of_window(hwnd)) {
+        uint64_t token = Server::State::answer_token(c.server);
+        wire::Writer push(uint16_t(M::PushSend), wire::Kind::Push);
+        push.u64(token).u64(hwnd).u64(msg).u64(wp).i64(lp);
+        a = c.server.ask(*target, push, token, kAnswerTimeout);
+      }
+      out.boolean(a && a->ok).i64(a ? a->result : 0);
+      return true;
+    }
+    case M::Quit:
+      if (c.server.options.quit) std::thread(c.server.options.quit).detach();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ce::device::transport

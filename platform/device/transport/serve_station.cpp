@@ -1,0 +1,116 @@
+// Window station requests. The station of this process is the device's. A process that
+// attaches is detached again when it goes, which forgets its windows. A foreground request
+// for another process's window is pushed to that process, which activates the window itself.
+#include "device/station/nav_titles.h"
+#include "device/station/station.h"
+#include "device/transport/server_state.h"
+
+namespace ce::device::transport {
+
+bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
+  Station& st = station();
+  using M = wire::Method;
+  switch (m) {
+    case M::StAttach: {
+      uint32_t pid = in.u32("process_id");
+      uint32_t tag = st.attach_process(pid);
+      {
+        std::lock_guard lock(c.owner.mutex);
+        c.owner.attached.insert(pid);
+        if (pid_t(pid) == c.owner.pid) c.owner.tag = tag & 0x7F;
+      }
+      out.u64(tag);
+      return true;
+    }
+    case M::StDetach: {
+      uint32_t pid = in.u32("process_id");
+      st.detach_process(pid);
+      std::lock_guard lock(c.owner.mutex);
+      c.owner.attached.erase(pid);
+      return true;
+    }
+    case M::StAdd:
+      st.add_window(wire::get<TopLevelWindow>(in));
+      return true;
+    case M::StUpdate:
+      st.update_window(wire::get<TopLevelWindow>(in));
+      return true;
+    case M::StRemove:
+      st.remove_window(in.u64("hwnd"));
+      return true;
+    case M::StTop:
+      st.bring_to_top(in.u64("hwnd"));
+      return true;
+    case M::StWindows:
+      wire::put_list(out, st.windows());
+      return true;
+    case M::StWindow: {
+      auto w = st.window(in.u64("hwnd"));
+      out.boolean(w.has_value());
+      if (w) wire::put(out, *w);
+      return true;
+    }
+    case M::StFind: {
+      bool has_class = in.boolean("has_class");
+      std::u16string cls = in.text16("class_name");
+      bool has_title = in.boolean("has_title");
+      std::u16string title = in.text16("title");
+      auto w = st.find(has_class ? std::optional(cls) : std::nullopt, has_title ? std::optional(title) : std::nullopt);
+      out.boolean(w.has_value());
+      if (w) wire::put(out, *w);
+      return true;
+    }
+    case M::StActive:
+      out.u64(st.active_window(in.u32("process_id")));
+      return true;
+    case M::StSetActive: {
+      uint32_t pid = in.u32("process_id");
+      st.set_active_window(pid, in.u64("hwnd"));
+      return true;
+    }
+    case M::StLastPopup:
+      out.u64(st.last_active_popup(in.u64("owner")));
+      return true;
+    case M::StForeground:
+      out.u64(st.foreground());
+      return true;
+    case M::StSetForeground:
+      st.set_foreground(in.u64("hwnd"));
+      return true;
+    case M::StRequestForeground: {
+      uint64_t hwnd = in.u64("hwnd");
+      uint32_t by = in.u32("requested_by");
+      st.request_foreground(hwnd, by);
+      if (auto target = c.server.owner_of_window(hwnd)) {
+        wire::Writer push(uint16_t(M::PushForeground), wire::Kind::Push);
+        push.u64(hwnd);
+        c.server.push(*target, push);
+      }
+      return true;
+    }
+    case M::StTakeRequests:
+      wire::put_list(out, st.take_foreground_requests(in.u32("process_id")));
+      return true;
+    case M::StWorkArea:
+      wire::put(out, st.work_area());
+      return true;
+    case M::StNavHeight:
+      out.i64(st.nav_bar_height());
+      return true;
+    case M::StSetMenuBar:
+      st.set_menu_bar_height(in.i32("pixels"));
+      return true;
+    case M::StSetNavTitle: {
+      uint64_t hwnd = in.u64("hwnd");
+      set_nav_bar_text(hwnd, in.text16("text"));
+      return true;
+    }
+    case M::StNavTitle:
+      out.text16(nav_bar_text(in.u64("hwnd")));
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ce::device::transport

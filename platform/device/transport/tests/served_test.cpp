@@ -1,0 +1,180 @@
+// The device served to clients in the same process (each client an owner of its own, as other
+// processes are): pieces across clients, bad clients, and clean-up after clients that went.
+#include <sys/socket.h>
+
+#include "device/kernel/log.h"
+#include "device/registry/registry.h"
+#include "device/station/station.h"
+#include "device/transport/methods.h"
+#include "served_fixture.h"
+
+namespace ce::device::transport {
+namespace {
+
+std::vector<uint8_t> dword(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+class ServedDevice : public Served {
+ protected:
+  Fd hello_connection() {
+    Fd fd = raw_connection();
+    wire::Writer hello(uint16_t(wire::Method::Hello), wire::Kind::Request);
+    hello.u64(wire::kProtocolVersion).u64(uint64_t(wire::Role::Controller)).u64(0).u64(0).text("raw");
+    write_all(fd.get(), hello.finish(1));
+    return fd;
+  }
+  // A client that asks for a wait, speaking the protocol by hand.
+  Fd waiting_client(const std::string& name) {
+    ObjectId id = device_->objects().create_event(name, false, false).id;
+    Fd fd = hello_connection();
+    wire::Writer wait(uint16_t(wire::Method::Wait), wire::Kind::Request);
+    wait.u64(1).u64(id).boolean(false).u64(Objects::kInfinite);
+    write_all(fd.get(), wait.finish(2));
+    return fd;
+  }
+};
+
+TEST_F(ServedDevice, RegistryIsSharedBetweenClients) {
+  auto a = controller();
+  auto b = controller();
+  KeyId key = 0;
+  bool created = false;
+  ASSERT_EQ(a->registry().create_key(kLocalMachine, u"Software\\Test", key, created), 0);
+  EXPECT_TRUE(created);
+  ASSERT_EQ(a->registry().set_value(key, u"Level", 4, dword(60)), 0);
+
+  KeyId seen = 0;
+  ASSERT_EQ(b->registry().open_key(kLocalMachine, u"software\\TEST", seen), 0);
+  EXPECT_EQ(seen, key);
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  ASSERT_EQ(b->registry().query_value(seen, u"level", type, data), 0);
+  EXPECT_EQ(type, 4u);
+  EXPECT_EQ(data, dword(60));
+  EXPECT_EQ(b->registry().query_value(seen, u"missing", type, data), 2);  // ERROR_FILE_NOT_FOUND
+
+  std::string error;
+  EXPECT_NE(b->registry().import_reg("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Test]\n\"Bad\"=dword:xyz\n", error), 0);
+  EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+  ASSERT_EQ(b->registry().query_value(seen, u"Level", type, data), 0);
+}
+
+TEST_F(ServedDevice, PulseInOneClientReleasesAWaiterInAnother) {
+  auto waiter = controller();
+  auto pulser = controller();
+  ObjectId mine = waiter->objects().create_event("Test/Pulse", false, false).id;
+  WaitResult result;
+  std::thread t([&] { result = waiter->objects().wait({mine}, false, Objects::kInfinite); });
+  ASSERT_TRUE(eventually([&] { return event("Test/Pulse") && event("Test/Pulse")->waiters == 1; }));
+
+  CreatedEvent theirs = pulser->objects().create_event("Test/Pulse", false, false);
+  EXPECT_TRUE(theirs.existed);
+  EXPECT_EQ(theirs.id, mine);
+  EXPECT_TRUE(pulser->objects().pulse_event(theirs.id));
+  t.join();
+  EXPECT_EQ(result.status, WaitResult::Status::Signalled);
+  EXPECT_EQ(event("Test/Pulse")->pulses, 1u);
+  EXPECT_FALSE(event("Test/Pulse")->signalled);
+}
+
+TEST_F(ServedDevice, ReferencesOfAClientThatWentAreGivenBack) {
+  auto keeper = controller();
+  keeper->objects().create_event("Test/Kept", true, false);
+  {
+    auto brief = controller();
+    ObjectId id = *brief->objects().open_event("Test/Kept");
+    EXPECT_TRUE(brief->objects().add_ref(id));
+    EXPECT_EQ(event("Test/Kept")->references, 3u);
+    // A reference the client does not hold is not its to let go.
+    EXPECT_FALSE(controller()->objects().release(id));
+  }
+  EXPECT_TRUE(eventually([&] { return event("Test/Kept")->references == 1; }));
+}
+
+TEST_F(ServedDevice, AClientThatDiesInAWaitStopsWaiting) {
+  Fd fd = waiting_client("Test/Abandoned");
+  ASSERT_TRUE(eventually([&] { return event("Test/Abandoned")->waiters == 1; }));
+  fd.reset();
+  EXPECT_TRUE(eventually([&] { return event("Test/Abandoned")->waiters == 0; }));
+  // The event is the test's alone again, and still works.
+  EXPECT_TRUE(eventually([&] { return event("Test/Abandoned")->references == 1; }));
+  EXPECT_TRUE(controller()->objects().set_event(event("Test/Abandoned")->id));
+}
+
+TEST_F(ServedDevice, GarbageAndOversizedFramesCloseOnlyThatClient) {
+  auto good = controller();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"garbage", std::vector<uint8_t>(64, 0xAB), "exceeds the limit"},
+      {"oversized", {0xFF, 0xFF, 0xFF, 0xFF}, "frame of 4294967295 bytes exceeds the limit"},
+      {"short header", {2, 0, 0, 0, 1, 1}, "shorter than its 8-byte header"},
+  };
+  for (const Case& c : cases) {
+    Fd fd = raw_connection();
+    write_all(fd.get(), c.bytes);
+    FrameReader reader(fd.get());
+    wire::Frame f;
+    std::string error;
+    // A failure saying why, then the end of the connection.
+    ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame) << c.what;
+    EXPECT_EQ(f.kind, wire::Kind::Failure);
+    EXPECT_EQ(reader.next(f, error), FrameReader::Result::Closed) << c.what;
+    bool logged = false;
+    for (const auto& e : device_->log().since(0)) logged |= e.text.find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << c.what;
+  }
+  // A request the protocol does not know, after a proper hello.
+  Fd fd = hello_connection();
+  wire::Writer bad(9999, wire::Kind::Request);
+  write_all(fd.get(), bad.finish(2));
+  FrameReader reader(fd.get());
+  wire::Frame f;
+  std::string error;
+  ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame);
+  ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame);
+  EXPECT_EQ(f.kind, wire::Kind::Failure);
+  EXPECT_EQ(f.fields.at(0).data, "method 9999 is not one that can be asked");
+
+  EXPECT_EQ(good->drivers().display_orientation(), 0);
+  EXPECT_EQ(good->screen().width, 240);
+}
+
+TEST_F(ServedDevice, AMissingFieldIsNamedAndClosesTheConnection) {
+  Fd fd = hello_connection();
+  wire::Writer query(uint16_t(wire::Method::RegQuery), wire::Kind::Request);
+  query.u64(kLocalMachine);
+  write_all(fd.get(), query.finish(2));
+  FrameReader reader(fd.get());
+  wire::Frame f;
+  std::string error;
+  ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame);
+  ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame);
+  ASSERT_EQ(f.kind, wire::Kind::Failure);
+  EXPECT_EQ(f.fields.at(0).data, "request registry.query_value: field 2 'name': missing (text16 expected)");
+  EXPECT_EQ(reader.next(f, error), FrameReader::Result::Closed);
+}
+
+TEST_F(ServedDevice, WindowsOfAProcessThatWentAreForgotten) {
+  {
+    RemoteDevice process(server_->socket_path(), wire::Role::Channel);
+    Station& st = process.station();
+    uint32_t tag = st.attach_process(31337);
+    TopLevelWindow w;
+    w.hwnd = (uint64_t(tag) << 24) | 4;
+    w.process_id = 31337;
+    w.class_name = u"Gone";
+    w.visible = true;
+    st.add_window(w);
+    st.set_foreground(w.hwnd);
+    EXPECT_TRUE(controller()->station().find(u"GONE", std::nullopt));
+    process.clock().leave();
+  }
+  EXPECT_TRUE(eventually([&] { return station().windows().empty(); }));
+  EXPECT_EQ(station().foreground(), 0u);
+}
+
+}  // namespace
+}  // namespace ce::device::transport
