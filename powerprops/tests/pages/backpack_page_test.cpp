@@ -1,0 +1,318 @@
+// The Backpack page made from template 516, fed through the programmable "BAT2:" driver: the
+// captions for each record, what the page paints (title, separator, frame, squeezed bar and
+// percentage), when it erases, and the end of the program when the battery goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "coredll/gwes/tests/msg_recorder.h"
+#include "device/drivers/launcher.h"
+#include "page_host.h"
+#include "powerprops.h"
+
+// The page's own state, read for checks.
+extern BOOL g_bBarShown;
+extern int g_nBarPercent;
+extern WCHAR g_szBackpackPercent[32];
+
+using namespace pages_test;
+
+namespace {
+
+using ce::device::make_backpack_record;
+
+constexpr uint32_t kTitleColour = 0x00009C;  // RGB(0, 0, 156) as the surface holds it
+
+struct Record {
+  uint16_t percent, flags, type;
+};
+
+// What the page shows of a record: the four captions, the percentage text and the bar.
+struct Captions {
+  const char* chemistry;  // 1116
+  const char* state;      // 1114
+  const char* value;      // 1115
+  const char* percent;    // the painted percentage text
+  bool bar;               // frame, bar and percentage painted
+  int bar_percent;
+};
+
+std::string format(const Captions& c) {
+  return std::string("'") + c.chemistry + "' | '" + c.state + "' '" + c.value + "' | '" + c.percent + "' | bar " +
+         (c.bar ? "shown at " + std::to_string(c.bar_percent) : std::string("hidden"));
+}
+
+struct Step {
+  Record record;
+  Captions captions;
+};
+
+struct Scenario {
+  const char* name;
+  std::vector<Step> steps;  // the first is the page's creation, each other one a tick
+};
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+constexpr const char* R = "Battery power remaining:";
+
+const Scenario kScenarios[] = {
+    {"ChemistriesAndCharging",
+     {{{40, 0x0021, 0x0040}, {"Li-ion", "State:", "Charging", "40 %", true, 40}},
+      {{50, 0x0020, 0x0080}, {"NiMH", R, "", "50 %", true, 50}},
+      {{60, 0x0020, 0x00C0}, {"Alkaline", R, "", "60 %", true, 60}},
+      {{70, 0x0021, 0x003F}, {"Alkaline", "State:", "Charging", "70 %", true, 70}},  // code 0 keeps the text
+      // Bit 4: nothing taken over, but the bar follows the record's percentage.
+      {{80, 0x0030, 0x0080}, {"Alkaline", "State:", "Charging", "70 %", true, 80}},
+      // 255: taken over, the bar hidden.
+      {{255, 0x0020, 0x0040}, {"Li-ion", R, "", "255 %", false, 80}},
+      // Not valid: nothing taken over, the bar hidden.
+      {{30, 0x0001, 0x0080}, {"Li-ion", R, "", "255 %", false, 80}},
+      {{30, 0x0021, 0x0080}, {"NiMH", "State:", "Charging", "30 %", true, 30}}}},
+    // Before any usable record the captions show the start values.
+    {"NoUsableRecordYet",
+     {{{40, 0x0000, 0x0080}, {"Li-ion", R, "", "", false, 0}},
+      {{40, 0x0030, 0x0080}, {"Li-ion", R, "", "", true, 40}}}},
+    {"ChemistryCodeZeroFirst", {{{40, 0x0020, 0x0000}, {"", R, "", "40 %", true, 40}}}},
+};
+
+struct BackpackPage : ::testing::Test {
+  void start(Record r, const ce::device::Screen& screen = kPortrait) {
+    HostSetup setup;
+    setup.screen = screen;
+    setup.pages = 3;
+    setup.backpack = make_backpack_record(r.percent, r.flags, r.type);
+    host.emplace(setup);
+    page = host->create(IDD_BACKPACK_PAGE, BackpackDlgProc);
+  }
+  void feed(Record r) const { host->drivers().attach_backpack(make_backpack_record(r.percent, r.flags, r.type)); }
+
+  std::string seen() const {
+    Captions c{"", "", "", "", g_bBarShown != FALSE, g_nBarPercent};
+    std::string chemistry = host->text(IDC_BACKPACK_CHEMISTRY), state = host->text(IDC_BACKPACK_STATE_LABEL),
+                value = host->text(IDC_BACKPACK_STATE_VALUE), percent = utf8(g_szBackpackPercent);
+    c.chemistry = chemistry.c_str();
+    c.state = state.c_str();
+    c.value = value.c_str();
+    c.percent = percent.c_str();
+    return format(c);
+  }
+  // A pixel of the page's client area.
+  uint32_t at(int x, int y) const {
+    POINT o = PageHost::client_origin(page);
+    return host->pixel(o.x + x, o.y + y);
+  }
+  // The template's own title static and separator lie over the title and the line the page
+  // paints, and on a large screen the captions, laid out in dialog units, lie over the bar drawn
+  // in pixels. The page leaves them as they are; to see what it paints they are put away.
+  void uncover() const {
+    for (int id : {IDC_PAGE_TITLE, IDC_SEPARATOR, IDC_BACKPACK_HEADING, IDC_BACKPACK_CHEMISTRY, IDC_BACKPACK_STATE_LABEL,
+                   IDC_BACKPACK_STATE_VALUE, IDC_MAIN_SCALE_LOW, IDC_MAIN_SCALE_HIGH})
+      ShowWindow(host->item(id), SW_HIDE);
+    host->pump();
+  }
+  int count(uint32_t colour, RECT area) const {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) n += at(x, y) == colour;
+    return n;
+  }
+
+  std::optional<PageHost> host;
+  HWND page = nullptr;
+};
+
+struct BackpackSequence : BackpackPage, ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(BackpackSequence, TakesOverUsableRecordsOnly) {
+  const Scenario& sc = GetParam();
+  start(sc.steps[0].record);
+  EXPECT_EQ(host->text(IDC_BACKPACK_HEADING), "Backpack battery:");
+  EXPECT_EQ(seen(), format(sc.steps[0].captions)) << "at the page's creation";
+  for (size_t i = 1; i < sc.steps.size(); ++i) {
+    SCOPED_TRACE("tick " + std::to_string(i));
+    feed(sc.steps[i].record);
+    host->tick();
+    EXPECT_EQ(seen(), format(sc.steps[i].captions));
+  }
+  EXPECT_EQ(host->closes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, BackpackSequence, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackpackPage, CaptionsTakeTheirFonts) {
+  start({40, 0x0021, 0x0040});
+  auto font = [&](int id) { return reinterpret_cast<HFONT>(SendMessageW(host->item(id), WM_GETFONT, 0, 0)); };
+  EXPECT_EQ(font(IDC_BACKPACK_HEADING), g_hTitleFont);
+  EXPECT_EQ(font(IDC_BACKPACK_CHEMISTRY), g_hTitleFont);
+  EXPECT_EQ(font(IDC_BACKPACK_STATE_LABEL), g_hTextFont);
+  EXPECT_EQ(font(IDC_BACKPACK_STATE_VALUE), g_hTextFont);
+  EXPECT_EQ(g_hActivePage, page);
+}
+
+class BackpackPaint : public BackpackPage, public ::testing::WithParamInterface<ce::device::Screen> {};
+
+// Charging at 40 %: the bar is bitmap 520 squeezed into 161 * 40 / 100 = 64 columns at (32, 67);
+// the pixel positions are the same on every screen.
+TEST_P(BackpackPaint, PaintsTitleSeparatorFrameBarAndPercentage) {
+  start({40, 0x0021, 0x0040}, GetParam());
+  uncover();
+  const BitmapPixels bar = load_bitmap_pixels(IDB_BACKPACK_BAR);
+  ASSERT_EQ(bar.width, 161);
+  ASSERT_EQ(bar.height, 10);
+
+  // The title "Power", 8 pixels in, in the title colour, within the top 24 rows.
+  EXPECT_GT(count(kTitleColour, {8, 0, 120, 24}), 10);
+  EXPECT_EQ(count(kTitleColour, {0, 0, 8, 24}), 0);
+  // The separator: row 24 from x 0 to 239 (the end point is not drawn), within the client area.
+  RECT client;
+  GetClientRect(page, &client);
+  for (int x = 0; x < std::min<int>(240, client.right); ++x) ASSERT_EQ(at(x, 24), 0u) << x;
+  if (client.right > 240) {
+    EXPECT_EQ(at(240, 24), 0xFFFFFFu);
+  }
+  // The frame through (30, 65), (194, 65), (194, 78), (30, 78).
+  for (int x = 30; x <= 194; ++x) {
+    ASSERT_EQ(at(x, 65), 0u) << x;
+    ASSERT_EQ(at(x, 78), 0u) << x;
+  }
+  for (int y = 65; y <= 78; ++y) {
+    ASSERT_EQ(at(30, y), 0u) << y;
+    ASSERT_EQ(at(194, y), 0u) << y;
+  }
+  // The bar: 64 columns, each one of the bitmap's columns picked by the squeeze.
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      int source = int(((2 * x + 1) * 161) / (2 * 64));
+      ASSERT_EQ(at(32 + x, 67 + y), bar.at(source, y)) << x << "," << y;
+    }
+    ASSERT_EQ(at(31, 67 + y), 0xFFFFFFu);
+    ASSERT_EQ(at(96, 67 + y), 0xFFFFFFu) << "the bar ends after 64 columns";
+  }
+  // The percentage in the title colour, inside its rectangle (98, 66)-(140, 77) only.
+  EXPECT_GT(count(kTitleColour, {98, 66, 140, 77}), 10);
+  EXPECT_EQ(count(kTitleColour, {31, 66, 98, 78}) + count(kTitleColour, {140, 66, 194, 78}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BackpackPaint, ::testing::Values(kPortrait, kVga), [](const auto& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+TEST_F(BackpackPage, HidingTheBarClearsTheFrame) {
+  start({40, 0x0021, 0x0040});
+  uncover();
+  ASSERT_EQ(at(30, 70), 0u);
+  feed({255, 0x0020, 0x0040});
+  host->tick();
+  for (int y = 65; y <= 78; ++y)
+    for (int x = 30; x <= 194; ++x) ASSERT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
+  // The title and the separator stay.
+  EXPECT_EQ(at(100, 24), 0u);
+  EXPECT_GT(count(kTitleColour, {8, 0, 120, 24}), 10);
+}
+
+TEST_F(BackpackPage, ErasesOnlyWhenThePercentageChangesOrTheBarGoes) {
+  start({40, 0x0021, 0x0040});
+  ce::test::MessageRecorder rec;
+  rec.subclass(page);
+  struct Case {
+    const char* what;
+    Record record;
+    int erases;
+  };
+  const Case cases[] = {
+      {"same percentage", {40, 0x0021, 0x0040}, 0}, {"new percentage", {41, 0x0021, 0x0040}, 1},
+      {"same again", {41, 0x0021, 0x0040}, 0},      {"hidden", {255, 0x0020, 0x0040}, 1},
+      {"still hidden", {255, 0x0020, 0x0040}, 0},   {"not valid", {50, 0x0000, 0x0040}, 0},
+      {"shown again", {50, 0x0020, 0x0040}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    feed(c.record);
+    rec.clear();
+    host->tick();
+    int paints = 0, erases = 0;
+    for (const auto& m : rec.messages()) {
+      paints += m.message == WM_PAINT;
+      erases += m.message == WM_ERASEBKGND;
+    }
+    EXPECT_EQ(paints, 1) << "every refresh repaints the page";
+    EXPECT_EQ(erases, c.erases);
+  }
+}
+
+TEST_F(BackpackPage, RemovingTheBatteryClosesTheProgram) {
+  start({40, 0x0021, 0x0040});
+  struct Case {
+    const char* what;
+    void (*act)(ce::device::Drivers&);
+  };
+  const Case cases[] = {
+      {"absent bit", [](ce::device::Drivers& d) { d.attach_backpack(make_backpack_record(40, 0x0060, 0x0040)); }},
+      {"failing driver", [](ce::device::Drivers& d) {
+         d.attach_backpack(make_backpack_record(40, 0x0021, 0x0040));
+         d.set_backpack_failing(true);
+       }},
+      {"detached", [](ce::device::Drivers& d) {
+         d.set_backpack_failing(false);
+         d.detach_backpack();
+       }},
+  };
+  int closes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act(host->drivers());
+    host->tick();
+    EXPECT_EQ(host->closes(), ++closes);
+    // The page keeps showing what it last took over.
+    EXPECT_EQ(seen(), format({"Li-ion", "State:", "Charging", "40 %", true, 40}));
+  }
+}
+
+TEST_F(BackpackPage, NotificationsActivationAndTheTimer) {
+  start({40, 0x0021, 0x0040});
+  auto opens = [&] { return host->drivers().stream_counters("BAT2:").opens; };
+  auto notify = [&](UINT code) {
+    NMHDR nm{GetParent(page), 0, code};
+    BOOL r = BackpackDlgProc(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    host->pump();
+    return r;
+  };
+  struct Case {
+    const char* name;
+    UINT code;
+    uint64_t opens;  // a refresh asks the device twice
+    int closes;
+    size_t helps;
+  };
+  const Case cases[] = {
+      {"PSN_KILLACTIVE", UINT(PSN_KILLACTIVE), 2, 0, 0}, {"PSN_SETACTIVE", UINT(PSN_SETACTIVE), 0, 0, 0},
+      {"PSN_APPLY", UINT(PSN_APPLY), 0, 1, 0},           {"PSN_RESET", UINT(PSN_RESET), 0, 2, 0},
+      {"PSN_HELP", UINT(PSN_HELP), 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t before = opens();
+    EXPECT_TRUE(notify(c.code));
+    EXPECT_EQ(opens() - before, c.opens);
+    EXPECT_EQ(host->closes(), c.closes);
+    EXPECT_EQ(host->device().launcher().launches().size(), c.helps);
+  }
+  EXPECT_EQ(host->device().launcher().launches().at(0).params, "ctpnl.htm#power");
+
+  uint64_t before = opens();
+  host->tick();
+  EXPECT_EQ(opens() - before, 2u);
+  SendMessageW(page, WM_ACTIVATE, WA_INACTIVE, 0);
+  host->tick();
+  EXPECT_EQ(opens() - before, 2u) << "stopped";
+  SendMessageW(page, WM_ACTIVATE, WA_ACTIVE, 0);
+  host->tick();
+  EXPECT_EQ(opens() - before, 4u) << "restarted";
+  EXPECT_FALSE(BackpackDlgProc(page, WM_CLOSE, 0, 0));
+  DestroyWindow(page);
+  host->tick();
+  EXPECT_EQ(opens() - before, 4u) << "destroyed";
+}
+
+}  // namespace
