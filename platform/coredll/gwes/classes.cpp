@@ -1,6 +1,7 @@
 // Window classes: per module, global (CS_GLOBALCLASS) and the runtime's system classes.
 #include <algorithm>
 
+#include "coredll/controls/controls.h"
 #include "coredll/gwes/state.h"
 #include "device/core/utf.h"
 
@@ -132,6 +133,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
 }
 
 BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass) {
+  ce::controls::register_control_classes();
   Lock lock(state().mutex);
   auto c = find_class_locked(lpClassName, hInstance);
   if (!c) {

@@ -1,5 +1,6 @@
 // CreateWindowExW: WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE and WM_MOVE, then the show
 // when WS_VISIBLE was asked for.
+#include "coredll/controls/controls.h"
 #include "coredll/gwes/destroy.h"
 #include "coredll/gwes/state.h"
 #include "device/station/station.h"
@@ -9,6 +10,8 @@ using namespace ce::gwes;
 extern "C" HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
                                        int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                                        HINSTANCE hInstance, LPVOID lpParam) {
+  // The standard controls exist in every process, whether or not a dialog was made first.
+  ce::controls::register_control_classes();
   State& s = state();
   HWND hwnd;
   CREATESTRUCTW cs{};

@@ -123,3 +123,21 @@ TEST_F(Classes, DialogClassWindowsHaveTheNamedSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Classes, StandardControlsExistBeforeAnyDialog) {
+  WNDCLASSW wc{};
+  EXPECT_TRUE(GetClassInfoW(nullptr, L"Static", &wc));
+  HWND top = CreateWindowExW(0, L"STATIC", L"top", WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(top, nullptr);
+  HWND check = CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 40, 20, top,
+                               nullptr, nullptr, nullptr);
+  EXPECT_NE(check, nullptr);
+  EXPECT_NE(CreateWindowExW(0, L"ComboBox", nullptr, WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 40, 60, top, nullptr,
+                            nullptr, nullptr),
+            nullptr);
+  DestroyWindow(top);
+}
+
+}  // namespace
