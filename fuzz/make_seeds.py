@@ -255,6 +255,25 @@ def wire_seeds():
     write("wire_frame", "unknown_tag.bin", b"\x01" + frame(8, 1, 0, bytes([9, 0, 0])))
 
 
+def program_map_seeds():
+    clear("program_map")
+    write("program_map", "programs.map", "# the battery program\n\\windows\\battpanel.exe = /opt/handset/bin/powerprops\n"
+          "\\Windows\\PegHelp.exe\t= bin/helpviewer\r\n; a comment\n\nshell = ../shell\n"
+          "\\a\\.\\b\\..\\c/d = /x\n")
+    write("program_map", "twice.map", "\\windows\\a.exe = /a\n\\WINDOWS\\A.EXE = /b\n")
+    write("program_map", "above_root.map", "\\windows\\..\\..\\etc\\passwd = /bin/sh\n")
+    write("program_map", "no_equals.map", "\\windows\\a.exe /a\n")
+    write("program_map", "empty_sides.map", " = /a\n\\b = \n")
+
+
+def command_line_seeds():
+    clear("command_line")
+    write("command_line", "plain.txt", "cplmain.cpl,3 -x  \t  last")
+    write("command_line", "quotes.txt", '"\\windows\\my file.exe" "a ""b"" c" d\\\\"e f" g\\\\\\"h \\x\\')
+    write("command_line", "args.bin", b"first\0with space\0\0quote\"\0trailing\\\0\\\"\0tab\there")
+    write("command_line", "open_quote.txt", '"never closed \\')
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         reg_seeds()
@@ -266,6 +285,8 @@ def main():
         link_seeds()
         format_seeds()
         wire_seeds()
+        program_map_seeds()
+        command_line_seeds()
 
 
 if __name__ == "__main__":
