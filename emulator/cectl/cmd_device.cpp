@@ -1,0 +1,142 @@
+// status, time, quit, log, events, launches.
+#include <chrono>
+#include <thread>
+
+#include "cectl.h"
+#include "device/drivers/launcher.h"
+#include "device/kernel/clock.h"
+#include "device/kernel/log.h"
+#include "device/kernel/objects.h"
+#include "device/transport/remote.h"
+
+namespace cectl {
+
+using namespace ce::device;
+using transport::Answer;
+using transport::request;
+
+int cmd_status(Session& s, Args& a) {
+  expect_count(a, 0, 0, "status");
+  auto w = request(wire::Method::Status);
+  Answer r(s.client(), w);
+  Screen screen = wire::get<Screen>(*r);
+  bool virtual_clock = r->boolean("virtual_clock");
+  uint64_t now = r->u64("now");
+  uint64_t fg = r->u64("foreground_hwnd");
+  uint32_t fg_pid = r->u32("foreground_pid");
+  std::string title = r->text("navbar_title");
+  Json doc = Json::object()
+                 .set("width", screen.width)
+                 .set("height", screen.height)
+                 .set("dpi", screen.dpi)
+                 .set("orientation", screen.orientation_degrees)
+                 .set("clock", virtual_clock ? "virtual" : "real")
+                 .set("time_ms", now)
+                 .set("foreground_pid", fg ? Json(fg_pid) : Json())
+                 .set("foreground_hwnd", fg ? Json(hex(fg)) : Json())
+                 .set("navbar_title", fg ? Json(title) : Json())
+                 // The device has no power manager that turns the screen off yet.
+                 .set("screen_on", true);
+  std::string text = "screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + " at " +
+                     std::to_string(screen.dpi) + " dpi, orientation " + std::to_string(screen.orientation_degrees) + "\n";
+  text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
+  text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
+  if (fg) text += "navigation bar \"" + title + "\"\n";
+  text += "screen on\n";
+  s.print(doc, text);
+  return 0;
+}
+
+int cmd_time(Session& s, Args& a) {
+  Clock& clock = s.device().clock();
+  if (!a.empty() && a[0] == "advance") {
+    expect_count(a, 2, 2, "time advance MS");
+    uint64_t ms = parse_number(a[1], "MS");
+    auto w = request(wire::Method::ClockAdvance);
+    w.u64(ms);
+    uint64_t now = Answer(s.client(), w)->u64("now");
+    s.print(Json::object().set("now_ms", now).set("clock", clock.is_virtual() ? "virtual" : "real"), std::to_string(now) + " ms");
+    return 0;
+  }
+  expect_count(a, 0, 0, "time | time advance MS");
+  uint64_t now = clock.now_ms();
+  s.print(Json::object().set("now_ms", now).set("clock", clock.is_virtual() ? "virtual" : "real"),
+          std::to_string(now) + " ms (" + (clock.is_virtual() ? "virtual" : "real") + " clock)");
+  return 0;
+}
+
+int cmd_quit(Session& s, Args& a) {
+  expect_count(a, 0, 0, "quit");
+  auto w = request(wire::Method::Quit);
+  Answer r(s.client(), w);
+  s.done();
+  return 0;
+}
+
+int cmd_log(Session& s, Args& a) {
+  bool follow = take_flag(a, "--follow");
+  uint64_t since = 0;
+  if (auto v = take_option(a, "--since")) since = parse_number(*v, "--since");
+  expect_count(a, 0, 0, "log [--follow] [--since N]");
+  Log& log = s.device().log();
+  auto line = [](const LogEntry& e) { return std::to_string(e.n) + " " + e.text + "\n"; };
+  auto entry = [](const LogEntry& e) { return Json::object().set("n", e.n).set("text", e.text); };
+  std::vector<LogEntry> entries = log.since(since);
+  if (!follow) {
+    Json doc = Json::array();
+    std::string text;
+    for (const LogEntry& e : entries) {
+      doc.push(entry(e));
+      text += line(e);
+    }
+    s.print(doc, text);
+    return 0;
+  }
+  // Following: one line (or one JSON object) an entry, until the device goes.
+  for (;;) {
+    for (const LogEntry& e : entries) {
+      s.print(entry(e), line(e));
+      since = e.n;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    try {
+      entries = log.since(since);
+    } catch (const transport::TransportError&) {
+      return 0;
+    }
+  }
+}
+
+int cmd_events(Session& s, Args& a) {
+  expect_count(a, 0, 0, "events");
+  Json doc = Json::array();
+  std::string text;
+  for (const EventInfo& e : s.device().objects().events()) {
+    doc.push(Json::object()
+                 .set("name", e.name)
+                 .set("sets", e.sets)
+                 .set("pulses", e.pulses)
+                 .set("waiters", e.waiters)
+                 .set("signalled", e.signalled)
+                 .set("manual_reset", e.manual_reset));
+    text += e.name + "  sets " + std::to_string(e.sets) + "  pulses " + std::to_string(e.pulses) + "  waiters " +
+            std::to_string(e.waiters) + (e.signalled ? "  signalled" : "") + "\n";
+  }
+  s.print(doc, text);
+  return 0;
+}
+
+int cmd_launches(Session& s, Args& a) {
+  expect_count(a, 0, 0, "launches");
+  Json doc = Json::array();
+  std::string text;
+  for (const LaunchRecord& l : s.device().launcher().launches()) {
+    std::string result = l.error ? "error " + std::to_string(l.error) + ": " + l.result : l.result;
+    doc.push(Json::object().set("path", l.path).set("params", l.params).set("result", result).set("pid", l.pid ? Json(l.pid) : Json()));
+    text += l.path + " \"" + l.params + "\": " + result + "\n";
+  }
+  s.print(doc, text);
+  return 0;
+}
+
+}  // namespace cectl

@@ -1,0 +1,226 @@
+// reg get / set / delete / import / export.
+#include <fstream>
+#include <sstream>
+
+#include "cectl.h"
+#include "device/core/utf.h"
+#include "device/registry/registry.h"
+#include "winreg.h"
+
+namespace cectl {
+
+using namespace ce::device;
+
+namespace {
+
+constexpr const char* kUsageText =
+    "reg get KEY [VALUE] | reg set KEY VALUE dword:N|sz:TEXT|hex:BYTES | reg delete KEY [VALUE] | "
+    "reg import FILE.reg | reg export [KEY]";
+
+struct KeyPath {
+  KeyId root;
+  std::u16string path;
+};
+
+KeyPath parse_key(const std::string& text) {
+  std::string head = text.substr(0, text.find('\\'));
+  std::string rest = head.size() < text.size() ? text.substr(head.size() + 1) : "";
+  std::string upper;
+  for (char c : head) upper += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+  KeyId root = 0;
+  if (upper == "HKEY_LOCAL_MACHINE" || upper == "HKLM") root = kLocalMachine;
+  else if (upper == "HKEY_CURRENT_USER" || upper == "HKCU") root = kCurrentUser;
+  else if (upper == "HKEY_CLASSES_ROOT" || upper == "HKCR") root = kClassesRoot;
+  else if (upper == "HKEY_USERS" || upper == "HKU") root = kUsers;
+  else throw Usage("KEY \"" + text + "\" does not start with HKEY_LOCAL_MACHINE (HKLM), HKEY_CURRENT_USER (HKCU), "
+                   "HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)");
+  return {root, ce::to_utf16(rest)};
+}
+
+std::string type_name(uint32_t type) {
+  switch (type) {
+    case REG_NONE: return "REG_NONE";
+    case REG_SZ: return "REG_SZ";
+    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+    case REG_BINARY: return "REG_BINARY";
+    case REG_DWORD: return "REG_DWORD";
+    case REG_MULTI_SZ: return "REG_MULTI_SZ";
+    default: return "type " + std::to_string(type);
+  }
+}
+
+std::string hex_bytes(const std::vector<uint8_t>& data) {
+  std::string out;
+  char b[4];
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::snprintf(b, sizeof b, "%s%02x", i ? "," : "", data[i]);
+    out += b;
+  }
+  return out;
+}
+
+std::string string_of(const std::vector<uint8_t>& data) {
+  std::u16string s;
+  for (size_t i = 0; i + 1 < data.size(); i += 2) s += char16_t(data[i] | data[i + 1] << 8);
+  while (!s.empty() && s.back() == 0) s.pop_back();
+  return ce::to_utf8(s);
+}
+
+Json value_json(const RegValue& v, std::string& text) {
+  Json data;
+  std::string shown;
+  if (v.type == REG_DWORD && v.data.size() == 4) {
+    uint32_t n = uint32_t(v.data[0]) | uint32_t(v.data[1]) << 8 | uint32_t(v.data[2]) << 16 | uint32_t(v.data[3]) << 24;
+    data = Json(n);
+    shown = hex(n) + " (" + std::to_string(n) + ")";
+  } else if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) {
+    data = Json(string_of(v.data));
+    shown = "\"" + string_of(v.data) + "\"";
+  } else {
+    data = Json(hex_bytes(v.data));
+    shown = "hex:" + hex_bytes(v.data);
+  }
+  std::string name = ce::to_utf8(v.name);
+  text += (name.empty() ? "@" : name) + "  " + type_name(v.type) + "  " + shown + "\n";
+  return Json::object().set("name", name).set("type", type_name(v.type)).set("data", data);
+}
+
+// The value's type and bytes from dword:N, sz:TEXT or hex:BYTES.
+std::pair<uint32_t, std::vector<uint8_t>> parse_data(const std::string& spec) {
+  if (spec.starts_with("dword:")) {
+    uint64_t n = parse_ranged(spec.substr(6), "dword", 0xFFFFFFFF);
+    return {REG_DWORD, {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}};
+  }
+  if (spec.starts_with("sz:")) {
+    std::vector<uint8_t> bytes;
+    for (char16_t c : ce::to_utf16(spec.substr(3))) {
+      bytes.push_back(uint8_t(c));
+      bytes.push_back(uint8_t(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return {REG_SZ, bytes};
+  }
+  if (spec.starts_with("hex:")) {
+    std::string digits;
+    for (char c : spec.substr(4))
+      if (c != ',' && c != ' ') digits += c;
+    if (digits.size() % 2 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+      throw Usage("hex data \"" + spec.substr(4) + "\" is not a list of bytes such as 01,ff,20");
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < digits.size(); i += 2) bytes.push_back(uint8_t(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return {REG_BINARY, bytes};
+  }
+  throw Usage("data \"" + spec + "\" is not dword:N, sz:TEXT or hex:BYTES");
+}
+
+void check(int32_t rc, const std::string& what) {
+  if (rc == 0) return;
+  std::string why = rc == 2 ? "not found" : rc == 5 ? "access denied" : rc == 1018 ? "the key was deleted" : "error " + std::to_string(rc);
+  throw Refused(what + ": " + why);
+}
+
+int reg_get(Session& s, Args& a) {
+  expect_count(a, 1, 2, "reg get KEY [VALUE]");
+  Registry& reg = s.device().registry();
+  KeyPath kp = parse_key(a[0]);
+  KeyId key = 0;
+  check(reg.open_key(kp.root, kp.path, key), "key " + a[0]);
+  Json values = Json::array();
+  std::string text;
+  if (a.size() == 2) {
+    RegValue v;
+    v.name = ce::to_utf16(a[1] == "@" ? "" : a[1]);
+    check(reg.query_value(key, v.name, v.type, v.data), "value " + a[1] + " of " + a[0]);
+    values.push(value_json(v, text));
+  } else {
+    RegValue v;
+    for (uint32_t i = 0; reg.enum_value(key, i, v) == 0; ++i) values.push(value_json(v, text));
+  }
+  s.print(Json::object().set("key", a[0]).set("values", values), text);
+  return 0;
+}
+
+int reg_set(Session& s, Args& a) {
+  expect_count(a, 3, 3, "reg set KEY VALUE dword:N|sz:TEXT|hex:BYTES");
+  auto [type, data] = parse_data(a[2]);
+  Registry& reg = s.device().registry();
+  KeyPath kp = parse_key(a[0]);
+  KeyId key = 0;
+  bool created = false;
+  check(reg.create_key(kp.root, kp.path, key, created), "key " + a[0]);
+  check(reg.set_value(key, ce::to_utf16(a[1] == "@" ? "" : a[1]), type, data), "value " + a[1]);
+  check(reg.flush(key), "saving the registry");
+  s.done();
+  return 0;
+}
+
+int reg_delete(Session& s, Args& a) {
+  expect_count(a, 1, 2, "reg delete KEY [VALUE]");
+  Registry& reg = s.device().registry();
+  KeyPath kp = parse_key(a[0]);
+  if (a.size() == 1) {
+    check(reg.delete_key(kp.root, kp.path), "key " + a[0]);
+    check(reg.flush(kp.root), "saving the registry");
+  } else {
+    KeyId key = 0;
+    check(reg.open_key(kp.root, kp.path, key), "key " + a[0]);
+    check(reg.delete_value(key, ce::to_utf16(a[1] == "@" ? "" : a[1])), "value " + a[1] + " of " + a[0]);
+    check(reg.flush(key), "saving the registry");
+  }
+  s.done();
+  return 0;
+}
+
+int reg_import(Session& s, Args& a) {
+  expect_count(a, 1, 1, "reg import FILE.reg");
+  std::ifstream in(a[0], std::ios::binary);
+  if (!in) throw Refused("cannot read " + a[0]);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  Registry& reg = s.device().registry();
+  if (reg.import_reg(text.str(), error) != 0) throw Refused(a[0] + ": " + error + " (nothing was changed)");
+  reg.flush_all();
+  s.done();
+  return 0;
+}
+
+int reg_export(Session& s, Args& a) {
+  expect_count(a, 0, 1, "reg export [KEY]");
+  Registry& reg = s.device().registry();
+  std::string out;
+  if (a.size() == 1) {
+    KeyPath kp = parse_key(a[0]);
+    KeyId key = 0;
+    check(reg.open_key(kp.root, kp.path, key), "key " + a[0]);
+    check(reg.export_reg(key, out), "exporting " + a[0]);
+  } else {
+    // Every root, under one header.
+    for (KeyId root : {kLocalMachine, kCurrentUser, kClassesRoot, kUsers}) {
+      std::string part;
+      check(reg.export_reg(root, part), "exporting the registry");
+      if (!out.empty() && part.starts_with("REGEDIT4")) part.erase(0, part.find('\n') + 1);
+      out += part;
+    }
+  }
+  s.print(Json::object().set("text", out), out);
+  return 0;
+}
+
+}  // namespace
+
+int cmd_reg(Session& s, Args& a) {
+  if (a.empty()) throw Usage(std::string("usage: cectl ") + kUsageText);
+  std::string sub = a.front();
+  a.erase(a.begin());
+  if (sub == "get") return reg_get(s, a);
+  if (sub == "set") return reg_set(s, a);
+  if (sub == "delete") return reg_delete(s, a);
+  if (sub == "import") return reg_import(s, a);
+  if (sub == "export") return reg_export(s, a);
+  throw Usage(std::string("usage: cectl ") + kUsageText);
+}
+
+}  // namespace cectl

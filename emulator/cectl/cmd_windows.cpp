@@ -1,0 +1,203 @@
+// windows, send, post.
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <cstdio>
+#include <map>
+
+#include "cectl.h"
+#include "device/transport/push.h"
+#include "device/transport/remote.h"
+
+namespace cectl {
+
+using namespace ce::device;
+
+namespace {
+
+// Messages whose parameters carry pointers: they cannot be sent from another process as
+// plain numbers.
+const std::map<std::string, uint32_t>& pointer_messages() {
+  static const std::map<std::string, uint32_t> m = {
+      {"WM_CREATE", WM_CREATE},
+      {"WM_NCCREATE", WM_NCCREATE},
+      {"WM_SETTEXT", WM_SETTEXT},
+      {"WM_GETTEXT", WM_GETTEXT},
+      {"WM_SETTINGCHANGE", WM_SETTINGCHANGE},
+      {"WM_GETMINMAXINFO", 0x0024},
+      {"WM_DRAWITEM", 0x002B},
+      {"WM_MEASUREITEM", 0x002C},
+      {"WM_DELETEITEM", 0x002D},
+      {"WM_COMPAREITEM", 0x0039},
+      {"WM_WINDOWPOSCHANGING", WM_WINDOWPOSCHANGING},
+      {"WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED},
+      {"WM_COPYDATA", 0x004A},
+      {"WM_NOTIFY", WM_NOTIFY},
+      {"WM_HELP", WM_HELP},
+      {"WM_STYLECHANGING", 0x007C},
+      {"WM_STYLECHANGED", WM_STYLECHANGED},
+      {"WM_NCCALCSIZE", WM_NCCALCSIZE},
+      {"WM_INITDIALOG", WM_INITDIALOG},
+      {"CB_GETEDITSEL", CB_GETEDITSEL},
+      {"CB_ADDSTRING", CB_ADDSTRING},
+      {"CB_GETLBTEXT", CB_GETLBTEXT},
+      {"CB_INSERTSTRING", CB_INSERTSTRING},
+      {"CB_FINDSTRING", CB_FINDSTRING},
+      {"CB_SELECTSTRING", CB_SELECTSTRING},
+      {"CB_GETDROPPEDCONTROLRECT", CB_GETDROPPEDCONTROLRECT},
+      {"CB_FINDSTRINGEXACT", CB_FINDSTRINGEXACT},
+      {"TCM_GETITEMW", TCM_GETITEMW},
+      {"TCM_SETITEMW", TCM_SETITEMW},
+      {"TCM_INSERTITEMW", TCM_INSERTITEMW},
+      {"TCM_GETITEMRECT", TCM_GETITEMRECT},
+      {"TCM_HITTEST", TCM_HITTEST},
+      {"TCM_ADJUSTRECT", TCM_ADJUSTRECT},
+      {"PSM_ADDPAGE", PSM_ADDPAGE},
+      {"PSM_SETTITLEW", PSM_SETTITLEW},
+      {"PSM_SETFINISHTEXTW", PSM_SETFINISHTEXTW},
+  };
+  return m;
+}
+
+// Messages that may be named instead of numbered.
+const std::map<std::string, uint32_t>& plain_messages() {
+  static const std::map<std::string, uint32_t> m = {
+      {"WM_DESTROY", WM_DESTROY},       {"WM_ACTIVATE", WM_ACTIVATE},       {"WM_SETFOCUS", WM_SETFOCUS},
+      {"WM_KILLFOCUS", WM_KILLFOCUS},   {"WM_ENABLE", WM_ENABLE},           {"WM_GETTEXTLENGTH", WM_GETTEXTLENGTH},
+      {"WM_CLOSE", WM_CLOSE},           {"WM_SHOWWINDOW", WM_SHOWWINDOW},   {"WM_GETFONT", WM_GETFONT},
+      {"WM_KEYDOWN", WM_KEYDOWN},       {"WM_KEYUP", WM_KEYUP},             {"WM_CHAR", WM_CHAR},
+      {"WM_COMMAND", WM_COMMAND},       {"WM_TIMER", WM_TIMER},             {"WM_MOUSEMOVE", WM_MOUSEMOVE},
+      {"WM_LBUTTONDOWN", WM_LBUTTONDOWN}, {"WM_LBUTTONUP", WM_LBUTTONUP},   {"WM_USER", WM_USER},
+      {"WM_APP", WM_APP},               {"CB_GETCOUNT", CB_GETCOUNT},       {"CB_GETCURSEL", CB_GETCURSEL},
+      {"CB_SETCURSEL", CB_SETCURSEL},   {"CB_SHOWDROPDOWN", CB_SHOWDROPDOWN}, {"CB_GETDROPPEDSTATE", CB_GETDROPPEDSTATE},
+      {"TCM_GETCURSEL", TCM_GETCURSEL}, {"TCM_SETCURSEL", TCM_SETCURSEL},   {"TCM_GETITEMCOUNT", TCM_GETITEMCOUNT},
+      {"PSM_SETCURSEL", PSM_SETCURSEL}, {"PSM_PRESSBUTTON", PSM_PRESSBUTTON},
+  };
+  return m;
+}
+
+uint32_t message_of(const std::string& text) {
+  std::string name = text, offset;
+  if (auto plus = text.find('+'); plus != std::string::npos) {
+    name = text.substr(0, plus);
+    offset = text.substr(plus + 1);
+  }
+  uint32_t base;
+  if (auto p = pointer_messages().find(name); p != pointer_messages().end()) {
+    if (offset.empty()) throw Refused(name + " carries a pointer and cannot be sent from another process");
+    base = p->second;
+  } else if (auto q = plain_messages().find(name); q != plain_messages().end()) {
+    base = q->second;
+  } else if (offset.empty()) {
+    base = uint32_t(parse_ranged(text, "MSG", 0xFFFFFFFF));
+  } else {
+    throw Usage("MSG \"" + text + "\" is not a message number or name");
+  }
+  uint32_t m = base + (offset.empty() ? 0 : uint32_t(parse_ranged(offset, "MSG offset", 0xFFFF)));
+  for (const auto& [n, v] : pointer_messages())
+    if (v == m) throw Refused(n + " carries a pointer and cannot be sent from another process");
+  return m;
+}
+
+struct Message {
+  uint64_t hwnd;
+  uint32_t msg;
+  uint64_t wparam = 0;
+  int64_t lparam = 0;
+};
+
+Message message_args(Args& a, const char* usage) {
+  expect_count(a, 2, 4, usage);
+  Message m{parse_number(a[0], "HWND"), message_of(a[1])};
+  if (a.size() > 2) m.wparam = parse_number(a[2], "WPARAM", true);
+  if (a.size() > 3) m.lparam = int64_t(parse_number(a[3], "LPARAM", true));
+  return m;
+}
+
+// Items and check state from the control's own description (gwes state describers):
+// "checked ...", "selection=N ... items=["a","b"]".
+void add_state(Json& node, const std::string& state) {
+  if (state.starts_with("checked") || state.starts_with("unchecked") || state.starts_with("indeterminate")) {
+    node.set("checked", state.starts_with("checked"));
+  }
+  auto at = state.find("items=[");
+  if (at == std::string::npos) return;
+  long selection = -1;
+  if (auto s = state.find("selection="); s != std::string::npos) selection = std::strtol(state.c_str() + s + 10, nullptr, 10);
+  std::string list = state.substr(at + 7);
+  if (auto end = list.rfind(']'); end != std::string::npos) list.resize(end);
+  Json items = Json::array();
+  if (list.size() >= 2) {
+    list = list.substr(1, list.size() - 2);  // the outer quotes
+    size_t start = 0;
+    for (long i = 0;; ++i) {
+      size_t sep = list.find("\",\"", start);
+      items.push(Json::object().set("text", list.substr(start, sep == std::string::npos ? std::string::npos : sep - start)).set("selected", i == selection));
+      if (sep == std::string::npos) break;
+      start = sep + 3;
+    }
+  }
+  node.set("items", items);
+}
+
+}  // namespace
+
+int cmd_windows(Session& s, Args& a) {
+  expect_count(a, 0, 0, "windows");
+  auto w = transport::request(wire::Method::WindowTrees);
+  transport::Answer r(s.client(), w);
+  std::vector<WindowNode> nodes = wire::get_list<WindowNode>(*r);
+  Json doc = Json::array();
+  std::string text;
+  for (const WindowNode& n : nodes) {
+    Json node = Json::object()
+                    .set("pid", n.pid)
+                    .set("hwnd", hex(n.hwnd))
+                    .set("parent", n.parent ? Json(hex(n.parent)) : Json())
+                    .set("owner", n.owner ? Json(hex(n.owner)) : Json())
+                    .set("class", n.class_name)
+                    .set("id", n.id)
+                    .set("text", n.text)
+                    .set("style", hex(n.style))
+                    .set("visible", n.visible)
+                    .set("enabled", n.enabled)
+                    .set("rect", Json::array().push(n.rect.left).push(n.rect.top).push(n.rect.right).push(n.rect.bottom));
+    if (!n.state.empty()) {
+      node.set("state", n.state);
+      add_state(node, n.state);
+    }
+    doc.push(std::move(node));
+    text.append(size_t(n.depth) * 2, ' ');
+    text += std::to_string(n.pid) + " " + hex(n.hwnd) + " " + n.class_name + " id=" + std::to_string(n.id) + " \"" + n.text +
+            "\" style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
+            " rect=" + std::to_string(n.rect.left) + "," + std::to_string(n.rect.top) + "," + std::to_string(n.rect.right) +
+            "," + std::to_string(n.rect.bottom) + (n.owner ? " owner=" + hex(n.owner) : "") +
+            (n.state.empty() ? "" : " {" + n.state + "}") + "\n";
+  }
+  s.print(doc, text);
+  return 0;
+}
+
+int cmd_send(Session& s, Args& a) {
+  Message m = message_args(a, "send HWND MSG [WPARAM [LPARAM]]");
+  auto w = transport::request(wire::Method::SendTo);
+  w.u64(m.hwnd).u64(m.msg).u64(m.wparam).i64(m.lparam);
+  transport::Answer r(s.client(), w);
+  bool ok = r->boolean("ok");
+  int64_t result = r->i64("result");
+  if (!ok) throw Refused("no window " + hex(m.hwnd) + " answered");
+  s.print(Json::object().set("result", result), std::to_string(result));
+  return 0;
+}
+
+int cmd_post(Session& s, Args& a) {
+  Message m = message_args(a, "post HWND MSG [WPARAM [LPARAM]]");
+  auto w = transport::request(wire::Method::PostTo);
+  w.u64(m.hwnd).u64(m.msg).u64(m.wparam).i64(m.lparam);
+  if (!transport::Answer(s.client(), w)->boolean("ok")) throw Refused("no window " + hex(m.hwnd));
+  s.done();
+  return 0;
+}
+
+}  // namespace cectl

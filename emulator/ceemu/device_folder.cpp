@@ -1,0 +1,41 @@
+#include "device_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#ifdef CE_HAVE_IMAGE
+#include "../image/device_folder.h"
+#endif
+
+namespace ceemu {
+
+namespace fs = std::filesystem;
+
+DeviceFolder prepare_device_folder(const std::string& dir) {
+  std::error_code ec;
+#ifdef CE_HAVE_IMAGE
+  const char* override_image = std::getenv("CE_IMAGE_DIR");
+  std::string image = override_image && *override_image ? override_image : ce::image::default_image_folder();
+  bool created = false;
+  std::string error;
+  if (!ce::image::prepare_device_folder(dir, image, ce::image::executable_folder(), &created, &error)) {
+    throw std::runtime_error(error);
+  }
+#else
+  if (!fs::exists(dir, ec)) {
+    fs::create_directories(dir, ec);
+    if (ec) throw std::runtime_error("cannot create the device folder " + dir + ": " + ec.message());
+  }
+#endif
+  if (!fs::is_directory(dir, ec)) throw std::runtime_error(dir + " is not a folder");
+  DeviceFolder f;
+  f.dir = fs::absolute(dir).lexically_normal().string();
+  f.hive = f.dir + "/registry.reg";
+  f.log = f.dir + "/device.log";
+  f.socket = f.dir + "/run/ceemu.sock";
+  if (fs::exists(f.dir + "/programs.map", ec)) f.programs = f.dir + "/programs.map";
+  return f;
+}
+
+}  // namespace ceemu

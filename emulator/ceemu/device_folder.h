@@ -1,0 +1,28 @@
+// The device's folder: what ceemu keeps of a device between runs.
+//
+//   DIR/registry.reg   the registry hive (.reg text), loaded at boot, saved on flush and quit
+//   DIR/programs.map   the program map, when present
+//   DIR/device.log     the device log, appended to
+//   DIR/run/           the private folder of the device socket (ceemu.sock)
+//
+// A folder that does not exist yet (or is empty) is made from the default device image
+// (emulator/image, or the folder CE_IMAGE_DIR names): its hive from the image's .reg files and
+// its program map.
+#pragma once
+
+#include <string>
+
+namespace ceemu {
+
+struct DeviceFolder {
+  std::string dir;
+  std::string hive;
+  std::string log;
+  std::string programs;  // empty when the folder has no program map
+  std::string socket;    // the default socket path
+};
+
+// Throws std::runtime_error saying what failed (a malformed image file is named with its line).
+DeviceFolder prepare_device_folder(const std::string& dir);
+
+}  // namespace ceemu

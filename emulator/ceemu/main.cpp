@@ -1,0 +1,187 @@
+// ceemu: the emulated handset. Hosts one device (the same pieces a private device has) and
+// serves it on a Unix socket to the handset processes it starts and to cectl. Headless: the
+// device is seen and driven through cectl. `cectl quit` or SIGTERM saves the registry, ends the
+// processes the device started and shuts down.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "device/core/device.h"
+#include "device/drivers/launcher.h"
+#include "device/kernel/log.h"
+#include "device/registry/registry.h"
+#include "device/transport/server.h"
+#include "device/transport/socket.h"
+#include "device_folder.h"
+#include "options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ceemu;
+
+struct Quit {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool asked = false;
+  void ask() {
+    std::lock_guard lock(mutex);
+    asked = true;
+    cv.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return asked; });
+  }
+};
+
+bool read_file(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// Applies a .reg file; false (with the reason printed) when it cannot be read or is malformed.
+bool import_file(ce::device::Registry& registry, const std::string& path) {
+  std::string text, error;
+  if (!read_file(path, text)) {
+    std::fprintf(stderr, "ceemu: cannot read %s\n", path.c_str());
+    return false;
+  }
+  if (registry.import_reg(text, error) != 0) {
+    std::fprintf(stderr, "ceemu: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A host path (one with a '/') is started under a device path of its own in the program map.
+std::string device_path_of(ce::device::Launcher& launcher, const std::string& program) {
+  if (program.find('/') == std::string::npos) return program;
+  std::string host = fs::absolute(program).lexically_normal().string();
+  std::string device_path = "\\host\\" + fs::path(host).filename().string();
+  launcher.set_program(device_path, host);
+  return device_path;
+}
+
+int run(const Options& o) {
+  // Signals that end the device are taken by one thread; every other thread blocks them.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, s);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  ce::device::BootOptions boot;
+  DeviceFolder folder;
+  if (!o.device_dir.empty()) {
+    folder = prepare_device_folder(o.device_dir);
+    boot.hive_path = folder.hive;
+    boot.log_path = folder.log;
+    boot.programs_path = folder.programs;
+  }
+  if (!o.program_map.empty()) boot.programs_path = fs::absolute(o.program_map).string();
+  boot.virtual_clock = o.virtual_clock;
+  if (o.screen) boot.screen = *o.screen;
+
+  std::string temporary;
+  std::string socket = o.socket_path;
+  if (socket.empty() && !folder.dir.empty()) socket = folder.socket;
+  if (socket.empty()) {
+    temporary = ce::device::transport::make_temporary_folder("ceemu");
+    socket = temporary + "/ceemu.sock";
+  }
+  socket = fs::absolute(socket).lexically_normal().string();
+  if (auto bad = ce::device::transport::make_private_folder(fs::path(socket).parent_path().string())) {
+    std::fprintf(stderr, "ceemu: %s\n", bad->c_str());
+    return 1;
+  }
+  boot.device_socket = socket;
+
+  ce::device::Device* device = nullptr;
+  try {
+    device = &ce::device::boot_private(boot);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ceemu: cannot boot the device: %s\n", e.what());
+    return 1;
+  }
+  ce::device::Registry& registry = device->registry();
+  for (const std::string& f : o.imports)
+    if (!import_file(registry, f)) return 2;
+
+  Quit quit;
+  std::unique_ptr<ce::device::transport::Server> server;
+  try {
+    server = std::make_unique<ce::device::transport::Server>(
+        *device, ce::device::transport::ServerOptions{socket, [&quit] { quit.ask(); }});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ceemu: cannot serve the device: %s\n", e.what());
+    return 1;
+  }
+  std::thread([&quit, ending] {
+    int signal_number = 0;
+    sigwait(&ending, &signal_number);
+    quit.ask();
+  }).detach();
+
+  ce::device::Screen screen = device->screen();
+  device->log().write("ceemu: serving the device on " + socket + ", clock " + (o.virtual_clock ? "virtual" : "real") +
+                      ", screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
+                      std::to_string(screen.dpi));
+  std::printf("socket: %s\n", socket.c_str());
+  std::fflush(stdout);
+
+  if (!o.shell.empty()) {
+    ce::device::Launcher& launcher = device->launcher();
+    ce::device::Launched shell = launcher.launch(device_path_of(launcher, o.shell), "", 1);
+    if (shell.error) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", o.shell.c_str(), shell.error);
+    else device->objects().release(shell.process);
+  }
+
+  quit.wait();
+  device->log().write("ceemu: quitting");
+  server->end_processes(std::chrono::seconds(3));
+  device->shutdown();  // saves the registry
+  // Every connection closes now; should a session be stuck in a call that cannot end, the
+  // device's state is saved already and the process goes anyway.
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::_Exit(0);
+  }).detach();
+  server.reset();
+  if (!temporary.empty()) fs::remove_all(temporary);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  try {
+    o = parse_options(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "ceemu: %s\n%s", e.what(), kUsage);
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  try {
+    return run(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ceemu: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,73 @@
+#include "options.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace ceemu {
+
+const char* const kUsage =
+    "usage: ceemu [options]\n"
+    "  --device DIR          the device's folder: made from the default image when missing; the\n"
+    "                        registry hive is kept there across runs\n"
+    "  --socket PATH         where to serve the device (default: DIR/run/ceemu.sock, or a fresh\n"
+    "                        private temporary folder)\n"
+    "  --clock real|virtual  virtual time moves only on `cectl time advance`\n"
+    "  --screen WxH[@DPI]    the screen, e.g. 240x320 (default), 480x640@192\n"
+    "  --import FILE.reg     applied over the registry before anything starts (repeatable)\n"
+    "  --program-map FILE    the program map (default: DIR/programs.map when present)\n"
+    "  --shell PROGRAM       started once the device is up (a device path or a host path)\n"
+    "  --headless            no window: the device is reached through cectl only (the default)\n"
+    "  --help                this text\n";
+
+std::optional<ce::device::Screen> parse_screen(const std::string& text) {
+  int w = 0, h = 0, dpi = 96;
+  char tail = 0;
+  int n = std::sscanf(text.c_str(), "%dx%d@%d%c", &w, &h, &dpi, &tail);
+  bool with_dpi = text.find('@') != std::string::npos;
+  if (!((n == 2 && !with_dpi) || (n == 3 && with_dpi))) return std::nullopt;
+  if (w < 16 || h < 16 || w > 4096 || h > 4096 || dpi < 48 || dpi > 480) return std::nullopt;
+  ce::device::Screen s;
+  s.width = w;
+  s.height = h;
+  s.dpi = dpi;
+  return s;
+}
+
+Options parse_options(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--device") {
+      o.device_dir = value();
+    } else if (arg == "--socket") {
+      o.socket_path = value();
+    } else if (arg == "--clock") {
+      std::string v = value();
+      if (v != "real" && v != "virtual") throw std::invalid_argument("--clock " + v + ": real or virtual");
+      o.virtual_clock = v == "virtual";
+    } else if (arg == "--screen") {
+      std::string v = value();
+      o.screen = parse_screen(v);
+      if (!o.screen) throw std::invalid_argument("--screen " + v + ": WIDTHxHEIGHT or WIDTHxHEIGHT@DPI");
+    } else if (arg == "--import") {
+      o.imports.push_back(value());
+    } else if (arg == "--program-map") {
+      o.program_map = value();
+    } else if (arg == "--shell") {
+      o.shell = value();
+    } else if (arg == "--headless") {
+      // The only front end there is.
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else {
+      throw std::invalid_argument("unknown option " + arg);
+    }
+  }
+  return o;
+}
+
+}  // namespace ceemu

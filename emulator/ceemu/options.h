@@ -1,0 +1,31 @@
+// ceemu's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/core/device.h"
+
+namespace ceemu {
+
+struct Options {
+  std::string device_dir;    // --device DIR (empty: a device that keeps nothing)
+  std::string socket_path;   // --socket PATH (empty: the default)
+  bool virtual_clock = false;
+  std::optional<ce::device::Screen> screen;
+  std::vector<std::string> imports;  // --import FILE.reg, in order
+  std::string program_map;
+  std::string shell;  // --shell PROGRAM, launched after boot
+  bool help = false;
+};
+
+// Parses argv; throws std::invalid_argument saying what is wrong.
+Options parse_options(int argc, char** argv);
+
+// Parses "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI"; nothing when malformed or out of range.
+std::optional<ce::device::Screen> parse_screen(const std::string& text);
+
+extern const char* const kUsage;
+
+}  // namespace ceemu
