@@ -68,19 +68,6 @@ void free_window_locked(Window* w) {
   free_handle_locked(w->handle);
 }
 
-// The thread leaves the clock's idle accounting with its last window.
-void leave_if_idle(const std::shared_ptr<ThreadQueue>& q) {
-  bool leave = false;
-  {
-    Lock lock(state().mutex);
-    if (q->joined && q->windows == 0) {
-      q->joined = false;
-      leave = true;
-    }
-  }
-  if (leave) device::current().clock().leave();
-}
-
 }  // namespace
 
 void discard_failed_window(HWND hwnd) {
@@ -148,6 +135,8 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hWnd) {
     Lock lock(s.mutex);
     if (!keep->destroyed) free_window_locked(keep.get());
   }
-  leave_if_idle(keep->queue);
+  // The thread stays in the clock's idle accounting after its last window: what it does next
+  // (a program's clean-up after its message loop) still counts as busy until the thread waits
+  // for messages again or ends.
   return TRUE;
 }
