@@ -12,6 +12,7 @@
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
+#include "device/power/power_manager.h"
 #include "device/registry/registry.h"
 
 namespace ce::device {
@@ -26,7 +27,10 @@ class PrivateDevice final : public Device {
         registry_(make_local_registry(options.hive_path, *log_)),
         screen_(options.screen),
         drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info)),
-        launcher_(make_local_launcher(*this, *objects_, *log_, options)) {}
+        launcher_(make_local_launcher(*this, *objects_, *log_, options)) {
+    if (options.power_manager)
+      power_ = std::make_unique<PowerManager>(*clock_, *log_, *objects_, *registry_, *drivers_);
+  }
 
   ~PrivateDevice() override { shutdown(); }
 
@@ -44,6 +48,7 @@ class PrivateDevice final : public Device {
   }
   Drivers& drivers() override { return *drivers_; }
   Launcher& launcher() override { return *launcher_; }
+  PowerManager* power_manager() override { return power_.get(); }
   void shutdown() override { registry_->flush_all(); }
 
  private:
@@ -54,7 +59,8 @@ class PrivateDevice final : public Device {
   mutable std::mutex mutex_;
   Screen screen_;
   std::unique_ptr<Drivers> drivers_;
-  std::unique_ptr<Launcher> launcher_;  // last: its watcher stops before the objects go
+  std::unique_ptr<Launcher> launcher_;  // its watcher stops before the objects go
+  std::unique_ptr<PowerManager> power_;  // its thread stops first
 };
 
 // The process's device. It is never destroyed: the program's own static objects may still
@@ -115,6 +121,7 @@ std::unique_ptr<Device> connect_or_die(const std::string& socket_path) {
 
 BootOptions BootOptions::from_environment() {
   BootOptions o;
+  o.power_manager = true;
   if (const char* v = std::getenv("CE_HIVE"); v && *v) o.hive_path = v;
   if (const char* v = std::getenv("CE_LOG"); v && *v) o.log_path = v;
   if (const char* v = std::getenv("CE_CLOCK"); v && std::string(v) == "virtual") o.virtual_clock = true;

@@ -23,6 +23,7 @@ class Registry;  // registry/registry.h
 class Drivers;   // drivers/drivers.h
 class Launcher;  // drivers/launcher.h
 class Station;   // station/station.h
+class PowerManager;  // power/power_manager.h
 
 // The screen as the display driver reports it.
 struct Screen {
@@ -32,7 +33,7 @@ struct Screen {
   int orientation_degrees = 0;  // 0, 90, 180 or 270
 };
 
-// What a private device is booted with. from_environment() reads:
+// What a private device is booted with. from_environment() starts the power manager and reads:
 //   CE_HIVE    path of the registry hive file (absent: the registry lives in memory only)
 //   CE_LOG     path of the log file (absent: standard error)
 //   CE_CLOCK   "virtual" for a clock that moves only when advanced (absent: real time)
@@ -51,6 +52,10 @@ struct BootOptions {
   // The socket this device is served on (by ceemu); the programs it starts reach it there
   // (CE_DEVICE) instead of booting private devices of their own.
   std::string device_socket;
+  // Starts the power manager (screen timeouts, its reload event). from_environment() turns it
+  // on, so every program's own device has one; a test asks for it when it wants one, since the
+  // manager takes the signals of its auto-reset event.
+  bool power_manager = false;
 
   static BootOptions from_environment();
 };
@@ -71,6 +76,9 @@ class Device {
   // The window station of a device served by another process; null for a device in this
   // process, whose station is the process's own (station.h).
   virtual Station* served_station() { return nullptr; }
+  // The power manager of a device in this process (null when it was not started, and for a
+  // device served by another process).
+  virtual PowerManager* power_manager() { return nullptr; }
 };
 
 // The process's device; boots a private one from the environment on first use.

@@ -187,5 +187,18 @@ TEST_F(PowerManagerTest, ReloadRestartsTheCount) {
   EXPECT_FALSE(power_->screen_on());
 }
 
+TEST(PowerManagerBoot, TheDeviceStartsItWhenAsked) {
+  BootOptions options;
+  options.virtual_clock = true;
+  EXPECT_EQ(boot_private(options).power_manager(), nullptr);
+  EXPECT_TRUE(BootOptions::from_environment().power_manager);
+  options.power_manager = true;
+  Device& device = boot_private(options);
+  ASSERT_NE(device.power_manager(), nullptr);
+  EXPECT_TRUE(device.power_manager()->screen_on());
+  EXPECT_TRUE(device.objects().open_event(kReloadTimeoutsEvent));
+  boot_private(options);  // the old device's manager stops with it
+}
+
 }  // namespace
 }  // namespace ce::device
