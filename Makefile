@@ -54,8 +54,24 @@ test-fuzz: fuzz-build
 fuzz: deps fuzz-build
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The handset: a device folder made from the default image (kept across runs: remove it to start
+# afresh), the desktop window when a display is there (headless otherwise), and the power
+# settings started through the program map. Ctrl-C (or `cectl quit`) ends it and saves the
+# registry.
+RUN_DEVICE ?= $(BUILD_DIR)/handset
+RUN_PROGRAM ?= \windows\battpanel.exe
 run: build
-	@$(BUILD_DIR)/bin/ce-demo
+	@bin=$(BUILD_DIR)/bin; out=$$(mktemp); \
+	$$bin/ceemu --device $(RUN_DEVICE) --program-map $$bin/programs.map >$$out & emu=$$!; \
+	trap 'kill -TERM $$emu 2>/dev/null; wait $$emu; rm -f $$out' INT TERM; \
+	for i in $$(seq 100); do grep -q '^socket:' $$out && break; kill -0 $$emu 2>/dev/null || break; sleep 0.1; done; \
+	socket=$$(sed -n 's/^socket: //p' $$out); \
+	if [ -z "$$socket" ]; then wait $$emu; rm -f $$out; exit 1; fi; \
+	cat $$out; \
+	$$bin/cectl --device $(RUN_DEVICE) run '$(RUN_PROGRAM)' || true; \
+	echo "The handset runs (Ctrl-C ends it). Reach it with: CE_DEVICE=$$socket $$bin/cectl status"; \
+	echo "  or: $$bin/cectl --device $(RUN_DEVICE) screenshot screen.png"; \
+	wait $$emu; rm -f $$out
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
