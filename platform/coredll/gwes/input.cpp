@@ -61,6 +61,7 @@ void key_down(UINT vk) {
   State& s = state();
   Lock lock(s.mutex);
   if (vk == VK_SHIFT) s.shift_down = true;
+  if (vk < 256) s.keys_down.set(vk);
   queue_key_locked(WM_KEYDOWN, vk, 1);
 }
 
@@ -68,6 +69,7 @@ void key_up(UINT vk) {
   State& s = state();
   Lock lock(s.mutex);
   if (vk == VK_SHIFT) s.shift_down = false;
+  if (vk < 256) s.keys_down.reset(vk);
   queue_key_locked(WM_KEYUP, vk, LPARAM(0xC0000001u));
 }
 

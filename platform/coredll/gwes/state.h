@@ -8,6 +8,8 @@
 // valid object (marked destroyed) until that holder lets go.
 #pragma once
 
+#include <bitset>
+
 #include <windows.h>
 
 #include <condition_variable>
@@ -132,6 +134,7 @@ struct State {
   Window* stylus_target = nullptr;  // the window that got the stylus down, while it is down
   POINT stylus_pos{};
   bool shift_down = false;
+  std::bitset<256> keys_down;  // hardware keys held down, for GetKeyState
 
   std::map<std::u16string, StateDescriber> describers;  // class name (upper case) -> describer
 };

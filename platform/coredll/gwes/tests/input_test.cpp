@@ -99,3 +99,22 @@ TEST_F(Input, KeysGoToTheFocusOrElseTheActiveWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, KeyStateFollowsTheHardwareKeysAndTheStylus) {
+  using namespace ce::gwes::input;
+  EXPECT_EQ(GetKeyState(VK_LEFT), 0);
+  key_down(VK_LEFT);
+  EXPECT_NE(GetKeyState(VK_LEFT) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_RIGHT), 0);
+  key_up(VK_LEFT);
+  EXPECT_EQ(GetKeyState(VK_LEFT), 0);
+  key_down(VK_SHIFT);
+  EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  key_up(VK_SHIFT);
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+  EXPECT_EQ(GetKeyState(0x1234), 0) << "out of range keys are up";
+}
+
+}  // namespace
