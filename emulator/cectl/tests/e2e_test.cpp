@@ -1,0 +1,169 @@
+// A headless handset on a virtual clock, driven through cectl, with small handset programs in
+// separate processes: the device's pieces are shared between them.
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <fstream>
+
+#include "device/transport/socket.h"
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+class Handset : public Emulator {
+ protected:
+  void SetUp() override {
+    Emulator::SetUp();
+    start();
+  }
+  Ran advance(int ms) { return cectl({"time", "advance", std::to_string(ms)}); }
+  size_t ticks(const std::string& cls) { return log_lines(cls + " tick").size(); }
+  long long waiters(const std::string& event) {
+    return number_after(cectl({"--json", "events"}).out, "\"name\":\"" + event + "\"", "waiters");
+  }
+  bool window_exists(const std::string& cls) { return cectl({"run", bin("probe_tool"), "find", cls, "--wait"}).status == 0; }
+};
+
+TEST_F(Handset, RegistryIsSharedBetweenProcessesAndKeptAcrossRuns) {
+  EXPECT_EQ(cectl({"run", bin("probe_tool"), "regset", "Software\\E2E", "Level", "42", "--wait"}).status, 0);
+  EXPECT_EQ(cectl({"run", bin("probe_tool"), "regget", "Software\\E2E", "Level", "--wait"}).status, 42);
+  Ran got = cectl({"--json", "reg", "get", "HKLM\\Software\\E2E", "Level"});
+  EXPECT_EQ(got.out, "{\"key\":\"HKLM\\\\Software\\\\E2E\",\"values\":[{\"name\":\"Level\",\"type\":\"REG_DWORD\",\"data\":42}]}\n");
+
+  ASSERT_TRUE(quit());
+  start();
+  EXPECT_EQ(cectl({"run", bin("probe_tool"), "regget", "Software\\E2E", "Level", "--wait"}).status, 42);
+}
+
+TEST_F(Handset, APulseInOneProcessReleasesAWaiterInAnother) {
+  uint32_t waiter = run("probe_tool", {"wait", "E2E/Go", "600000"});
+  ASSERT_TRUE(eventually([&] { return waiters("E2E/Go") == 1; }));
+  EXPECT_EQ(cectl({"run", bin("probe_tool"), "pulse", "E2E/Go", "--wait"}).status, 0);
+  Ran w = cectl({"wait", std::to_string(waiter), "--timeout", "10"});
+  EXPECT_EQ(w.out, "exited 0\n") << w.err;
+}
+
+TEST_F(Handset, FindWindowAndTheForegroundReachAcrossProcesses) {
+  uint32_t owner = run("probe_window", {"ProbeA", "Alpha"});
+  advance(0);
+  EXPECT_TRUE(window_exists("ProbeA"));
+  EXPECT_FALSE(window_exists("NoSuchClass"));
+  EXPECT_EQ(cectl({"run", bin("probe_tool"), "foreground", "ProbeA", "--wait"}).status, 0);
+  advance(0);
+  EXPECT_EQ(number_after(cectl({"--json", "status"}).out, "{", "foreground_pid"), owner);
+  Ran windows = cectl({"--json", "windows"});
+  EXPECT_NE(windows.out.find("\"pid\":" + std::to_string(owner)), std::string::npos) << windows.out;
+  EXPECT_NE(windows.out.find("\"class\":\"ProbeA\",\"id\":0,\"text\":\"Alpha\""), std::string::npos) << windows.out;
+}
+
+TEST_F(Handset, RunWaitPsAndExitCodes) {
+  EXPECT_EQ(cectl({"run", bin("probe_tool"), "exit", "7", "--wait"}).status, 7);
+  uint32_t pid = run("probe_tool", {"exit", "9"});
+  EXPECT_EQ(cectl({"wait", std::to_string(pid)}).out, "exited 9\n");
+  Ran ps = cectl({"--json", "ps"});
+  EXPECT_NE(ps.out.find("{\"pid\":" + std::to_string(pid) + ",\"path\":\"\\\\host\\\\probe_tool.exe\",\"state\":\"exited\",\"exit_code\":9}"),
+            std::string::npos)
+      << ps.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const std::vector<Case> refusals = {
+      {{"run", "\\windows\\nothing.exe"}, 1, "no program is mapped at this path"},
+      {{"run", "..\\..\\etc\\passwd"}, 1, "leaves the device's root"},
+      {{"wait", "999999"}, 1, "no process 999999"},
+      {{"kill", std::to_string(pid)}, 1, "has ended already"},
+      {{"run"}, 2, "usage"},
+      {{"frobnicate"}, 2, "unknown command"},
+      {{"tap", "1", "2"}, 1, "screen compositor"},
+  };
+  for (const Case& c : refusals) {
+    Ran r = cectl(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  Ran launches = cectl({"--json", "launches"});
+  EXPECT_NE(launches.out.find("{\"path\":\"\\\\windows\\\\nothing.exe\",\"params\":\"\",\"result\":\"error 2: no program is mapped at this path\""),
+            std::string::npos)
+      << launches.out;
+}
+
+TEST_F(Handset, TimeAdvanceFiresAOneSecondTimerOncePerSecondAdvanced) {
+  run("probe_window", {"ProbeT", "Timer"});
+  EXPECT_EQ(advance(0).status, 0);
+  EXPECT_EQ(ticks("ProbeT"), 0u);
+  advance(1000);
+  EXPECT_EQ(ticks("ProbeT"), 1u);
+  advance(2500);
+  EXPECT_EQ(ticks("ProbeT"), 3u);
+  advance(499);
+  EXPECT_EQ(ticks("ProbeT"), 3u);
+  advance(1);
+  EXPECT_EQ(ticks("ProbeT"), 4u);
+  EXPECT_EQ(cectl({"time"}).out, "4000 ms (virtual clock)\n");
+}
+
+TEST_F(Handset, SendAndPostReachAWindowOfAnotherProcess) {
+  uint32_t pid = run("probe_window", {"ProbeS", "Sender"});
+  advance(0);
+  auto lines = log_lines("ProbeS hwnd ");
+  ASSERT_EQ(lines.size(), 1u);
+  std::string hwnd = lines[0].substr(lines[0].find("0x"));
+  Ran sent = cectl({"send", hwnd, "WM_APP+1", "6", "7"});
+  EXPECT_EQ(sent.out, "42\n") << sent.err;
+  EXPECT_EQ(cectl({"send", hwnd, "WM_SETTEXT", "0", "0"}).status, 1);
+  EXPECT_EQ(cectl({"send", "0x7f000004", "0x10"}).status, 1);
+  EXPECT_EQ(cectl({"post", hwnd, "WM_CLOSE"}).status, 0);
+  EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 5\n");
+}
+
+TEST_F(Handset, AProcessKilledWhileHoldingWindowsAndAWaitLeavesNothingBehind) {
+  uint32_t pid = run("probe_window", {"ProbeK", "Killed", "wait", "E2E/Hold"});
+  advance(0);
+  ASSERT_TRUE(window_exists("ProbeK"));
+  ASSERT_EQ(waiters("E2E/Hold"), 1);
+  ::kill(pid_t(pid), SIGKILL);
+  EXPECT_TRUE(eventually([&] { return waiters("E2E/Hold") <= 0; }));
+  EXPECT_FALSE(window_exists("ProbeK"));
+  EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 137\n");
+  EXPECT_EQ(cectl({"status"}).status, 0);
+  // The clock is not held up by what is left of it.
+  EXPECT_EQ(advance(1000).status, 0);
+}
+
+TEST_F(Handset, AClientSendingGarbageIsClosedAndTheDeviceGoesOn) {
+  std::string error;
+  ce::device::transport::Fd fd = ce::device::transport::connect_to(socket_, error);
+  ASSERT_TRUE(fd) << error;
+  std::string garbage = "GET / HTTP/1.1\r\nHost: handset\r\n\r\n";
+  ce::device::transport::write_all(fd.get(), {reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size()});
+  char buf[256];
+  ssize_t n;
+  while ((n = ::recv(fd.get(), buf, sizeof buf, 0)) > 0) {
+  }
+  EXPECT_EQ(n, 0);  // closed by the device
+  EXPECT_EQ(cectl({"status"}).status, 0);
+  EXPECT_EQ(log_lines("socket: refused a connection").size(), 1u);
+}
+
+TEST_F(Handset, AMalformedImportIsRefusedWithItsLineAndChangesNothing) {
+  ASSERT_EQ(cectl({"reg", "set", "HKLM\\Software\\E2E", "Kept", "dword:1"}).status, 0);
+  std::string before = cectl({"reg", "export"}).out;
+  std::string bad = folder_ + "/bad.reg";
+  std::ofstream(bad) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\E2E]\n\"Kept\"=dword:00000002\n\"Broken\"=dword:zz\n";
+  Ran r = cectl({"reg", "import", bad});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+  EXPECT_EQ(cectl({"reg", "export"}).out, before);
+
+  // ceemu refuses to start with it, naming the line.
+  Ran refused = run_program(bin("ceemu"), {"--device", folder_ + "/other", "--import", bad});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("line 5"), std::string::npos) << refused.err;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,59 @@
+// A test program with a window: probe_window CLASS TITLE [wait EVENT]
+//
+// Creates a visible top-level window of class CLASS titled TITLE, logs its handle, and ticks a
+// one-second timer, logging "CLASS tick N" each time. WM_APP+1 answers wParam * lParam; WM_CLOSE
+// ends the program with exit code 5. With "wait EVENT" the program then blocks in a wait on the
+// named event (holding its window) and ends with exit code 6 once the event is set.
+#include <windows.h>
+
+#include "probe_args.h"
+
+namespace {
+
+LPCWSTR g_class = L"";
+int g_ticks = 0;
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_TIMER:
+      ++g_ticks;
+      NKDbgPrintfW(L"%s tick %d\r\n", g_class, g_ticks);
+      return 0;
+    case WM_APP + 1:
+      return LRESULT(wp) * lp;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(5);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
+  ProbeArgs args(command_line);
+  if (args.argc < 2) return 2;
+  g_class = args.argv[0];
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = ProbeProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = g_class;
+  if (!RegisterClassW(&wc)) return 3;
+  HWND hwnd = CreateWindowExW(0, g_class, args.argv[1], WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr, instance, nullptr);
+  if (!hwnd) return 4;
+  NKDbgPrintfW(L"%s hwnd 0x%x\r\n", g_class, unsigned(reinterpret_cast<UINT_PTR>(hwnd)));
+  if (args.is(2, L"wait") && args.argc > 3) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, args.argv[3]);
+    return WaitForSingleObject(event, INFINITE) == WAIT_OBJECT_0 ? 6 : 7;
+  }
+  SetTimer(hwnd, 1, 1000, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return int(msg.wParam);
+}
