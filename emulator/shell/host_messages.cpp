@@ -112,7 +112,8 @@ void TodayHost::move_selection(UINT key) {
   }
 }
 
-// Items hear of every setting change; a rotation also gives the host the new work area.
+// Items hear of every setting change. A rotation gives the host the new work area, and the
+// screen starts blank after it, so the host and every item are painted again.
 void TodayHost::setting_changed(WPARAM wParam, LPARAM lParam) {
   for (const auto& item : items_) SendMessageW(item->window, WM_SETTINGCHANGE, wParam, lParam);
   RECT area{};
@@ -123,6 +124,9 @@ void TodayHost::setting_changed(WPARAM wParam, LPARAM lParam) {
     MoveWindow(window_, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
   } else if (wParam == SETTINGCHANGE_RESET) {
     layout();
+  }
+  if (wParam == SETTINGCHANGE_RESET) {
+    for (const auto& item : items_) InvalidateRect(item->window, nullptr, TRUE);
   }
 }
 

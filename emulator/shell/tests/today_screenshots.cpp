@@ -5,6 +5,9 @@
 //   today_screenshots OUTDIR
 #include <windows.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,6 +44,7 @@ bool write(const Picture& p, const std::string& path) {
     return false;
   }
   std::printf("%s\n", path.c_str());
+  std::fflush(stdout);
   return true;
 }
 
@@ -126,7 +130,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: today_screenshots OUTDIR\n");
     return 2;
   }
-  bool ok = shoot(240, 320, 96, argv[1]);
-  ok = shoot(480, 640, 192, argv[1]) && ok;
+  // A process has one screen surface for its life, so each screen size is shot by a child of
+  // its own, made before this process boots any device.
+  bool ok = true;
+  for (auto [width, height, dpi] : {std::tuple{240, 320, 96}, {480, 640, 192}}) {
+    pid_t child = fork();
+    if (child == 0) _exit(shoot(width, height, dpi, argv[1]) ? 0 : 1);
+    int status = 0;
+    ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+  }
   return ok ? 0 : 1;
 }

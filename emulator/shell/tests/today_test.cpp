@@ -78,6 +78,14 @@ TEST_F(DefaultStrip, TapOnTheRotationSlotTurnsTheScreenAndTheHostFollows) {
   EXPECT_EQ(t.screen_rect(item).right, 320) << "the item is laid out across the new width";
   EXPECT_EQ(t.host().selected(), 0) << "the tap took the selection";
   EXPECT_TRUE(launched().empty());
+  strip = t.screen_rect(item);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_TRUE(drawn(slot)) << "repainted on the new screen, slot " << slot;
+
+  // 90 to 270 keeps the screen's size, and the screen still starts blank.
+  t.advance(1500);
+  t.tap(strip.left + 40, strip.top + 10);
+  ASSERT_EQ(ce::device::current().drivers().display_orientation(), 270);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_TRUE(drawn(slot)) << "after the second turn, slot " << slot;
 }
 
 TEST_F(DefaultStrip, BatteryChangeIsRepaintedOnTheNextRefresh) {
