@@ -2,6 +2,8 @@
 // the strip drawn, the selection entering it and moving inside it, launching, rotating, the
 // battery followed on each refresh, the options dialog, and unloading.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "default_strip.h"
 #include "device/drivers/drivers.h"
@@ -132,6 +134,29 @@ TEST_F(DefaultStrip, UnloadingFreesTheLibrary) {
   t.stop();
   EXPECT_EQ(t.log("Tessaly :  WM_DESTROY"), (Lines{"Tessaly :  WM_DESTROY"}));
   EXPECT_EQ(GetModuleHandleW(L"todayplug.dll"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a program with one argument and gives its wait status.
+int run(const char* program, const std::string& argument) {
+  pid_t pid = 0;
+  std::string arg = argument;
+  char* argv[] = {const_cast<char*>(program), arg.data(), nullptr};
+  char* envp[] = {nullptr};
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp) != 0) return -1;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+// The item frees its slot's reference to its own library from its DllMain at the exit-time
+// detach; the last reference gone, the loader unloads the library while that DllMain runs.
+TEST(ItemExit, ItemHoldingItsOwnLibraryEndsCleanly) {
+  int status = run(EXIT_HOLD_PROGRAM, TODAYPLUG_LIBRARY);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
