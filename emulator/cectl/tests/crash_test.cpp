@@ -1,7 +1,8 @@
-// The hive survives the device being killed at any moment: cycles of a registry write and
-// flush, with ceemu killed (SIGKILL) at a random point of each cycle and started again on the
+// The hive survives the device being killed at any moment: runs of registry writes, each
+// flushed, with ceemu killed (SIGKILL) at a random moment of each run and started again on the
 // same folder. The hive must always load, and every value whose flush was answered must be
 // there.
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -15,7 +16,26 @@ namespace {
 using ce::device::KeyId;
 using ce::device::transport::RemoteDevice;
 
-class Crash : public Emulator {};
+// A process killed outright leaves the page cache as it was, so the kills test the hive's
+// write-and-rename whatever the medium: the folder is put in memory when the host has a memory
+// file system, where each flush takes microseconds rather than milliseconds.
+class Crash : public Emulator {
+ protected:
+  void SetUp() override {
+    if (std::filesystem::is_directory("/dev/shm")) ::setenv("TMPDIR", "/dev/shm", 1);
+    Emulator::SetUp();
+  }
+};
+
+// How long one set and flush takes here, in microseconds.
+int64_t cycle_micros(ce::device::Registry& reg, KeyId key) {
+  auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) {
+    reg.set_value(key, u"warm", 4, {1, 0, 0, 0});
+    reg.flush(key);
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count() / 20 + 1;
+}
 
 std::vector<uint8_t> dword(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
@@ -25,33 +45,39 @@ std::u16string name_of(int i) {
 }
 
 TEST_F(Crash, FlushedValuesSurviveAKillAtAnyMoment) {
-  constexpr int kCycles = 1000;
+  constexpr int kRuns = 1000;
   std::mt19937 random(20240611);
   std::vector<int> flushed;  // values whose flush was answered
-  for (int cycle = 0; cycle < kCycles; ++cycle) {
+  int next = 0;
+  for (int run = 0; run < kRuns; ++run) {
     start();
     if (HasFatalFailure()) return;
     auto device = std::make_unique<RemoteDevice>(socket_, ce::device::wire::Role::Controller);
     ce::device::Registry& reg = device->registry();
     KeyId key = 0;
     bool created = false;
-    ASSERT_EQ(reg.create_key(ce::device::kLocalMachine, u"Software\\Crash", key, created), 0) << "cycle " << cycle;
-    // What the last cycles flushed is there.
-    for (size_t i = flushed.size() > 3 ? flushed.size() - 3 : 0; i < flushed.size(); ++i) {
+    ASSERT_EQ(reg.create_key(ce::device::kLocalMachine, u"Software\\Crash", key, created), 0) << "run " << run;
+    static const int64_t micros = cycle_micros(reg, key);
+    // What the last runs flushed is there.
+    for (size_t i = flushed.size() > 4 ? flushed.size() - 4 : 0; i < flushed.size(); ++i) {
       uint32_t type = 0;
       std::vector<uint8_t> data;
-      ASSERT_EQ(reg.query_value(key, name_of(flushed[i]), type, data), 0) << "cycle " << cycle << ": v" << flushed[i] << " lost";
+      ASSERT_EQ(reg.query_value(key, name_of(flushed[i]), type, data), 0) << "run " << run << ": v" << flushed[i] << " lost";
       ASSERT_EQ(data, dword(uint32_t(flushed[i])));
     }
-    // Write and flush while the device is killed at a random moment.
-    std::thread writer([&, cycle] {
+    // Set and flush one value after another until the device is killed, at a random moment.
+    std::thread writer([&] {
       try {
-        if (reg.set_value(key, name_of(cycle), 4, dword(uint32_t(cycle))) == 0 && reg.flush(key) == 0) flushed.push_back(cycle);
+        for (;;) {
+          int v = next++;
+          if (reg.set_value(key, name_of(v), 4, dword(uint32_t(v))) != 0 || reg.flush(key) != 0) break;
+          flushed.push_back(v);
+        }
       } catch (const std::exception&) {
-        // The device went first.
+        // The device went.
       }
     });
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+    std::this_thread::sleep_for(std::chrono::microseconds(int64_t(random()) % (100 * micros)));
     kill_hard();
     writer.join();
     device.reset();
@@ -66,8 +92,10 @@ TEST_F(Crash, FlushedValuesSurviveAKillAtAnyMoment) {
     ASSERT_EQ(device.registry().query_value(key, name_of(v), type, data), 0) << "v" << v << " lost";
   }
   RecordProperty("flushed", int(flushed.size()));
-  EXPECT_GT(flushed.size(), 0u);
-  EXPECT_LT(flushed.size(), size_t(kCycles));  // some kills came before the flush
+  RecordProperty("written", next);
+  // The kills fell after flushes and in the middle of writes, both many times.
+  EXPECT_GT(flushed.size(), size_t(kRuns) / 4);
+  EXPECT_GT(next - int(flushed.size()), kRuns / 4);
 }
 
 }  // namespace
