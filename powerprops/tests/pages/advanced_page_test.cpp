@@ -8,6 +8,7 @@
 #include "coredll/gwes/input.h"
 #include "device/core/utf.h"
 #include "device/kernel/objects.h"
+#include "device/power/power_manager.h"
 #include "device/registry/registry.h"
 #include "page_host.h"
 #include "powerprops.h"
@@ -49,8 +50,10 @@ class AdvancedPage : public ::testing::Test {
  protected:
   // Boots with the key (when `key` is set) and the given values, and holds the power manager's
   // event open as the power manager would, so that its pulses can be counted.
-  void start(bool key, std::optional<uint32_t> batt, std::optional<uint32_t> ac, bool create_page = true) {
+  void start(bool key, std::optional<uint32_t> batt, std::optional<uint32_t> ac, bool create_page = true,
+             bool power_manager = false) {
     HostSetup setup;
+    setup.power_manager = power_manager;
     if (key) setup.registry = timeouts_reg(batt, ac);
     host.emplace(setup);
     event = CreateEventW(nullptr, FALSE, FALSE, reinterpret_cast<LPCWSTR>(kReloadEvent));
@@ -259,6 +262,18 @@ TEST_F(AdvancedPage, ThePulseReleasesAThreadWaitingOnTheEvent) {
   power_manager.join();
   EXPECT_EQ(waited, WAIT_OBJECT_0);
   EXPECT_EQ(stored("ACSuspendTimeout"), 300u);
+}
+
+TEST_F(AdvancedPage, TheDevicesPowerManagerReloadsWhatWasWritten) {
+  start(true, 180, 600, true, true);
+  ce::device::PowerManager* pm = host->device().power_manager();
+  ASSERT_NE(pm, nullptr);  // it read the registry at boot, before the test's values were put there
+  click(IDC_BATT_CHECK);
+  SendMessageW(host->item(IDC_AC_LIST), CB_SETCURSEL, 5, 0);
+  ApplyAdvancedPage();
+  const ce::device::SuspendTimeouts want{0, 1800};
+  for (int i = 0; i < 5000 && pm->timeouts() != want; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(pm->timeouts(), want);
 }
 
 TEST_F(AdvancedPage, OkPostsCloseAndTheTimerMakesThePageSetCheck) {

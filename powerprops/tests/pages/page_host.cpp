@@ -35,6 +35,7 @@ PageHost::PageHost(const HostSetup& setup) {
   ce::device::BootOptions options;
   options.virtual_clock = true;
   options.screen = setup.screen;
+  options.power_manager = setup.power_manager;
   ce::device::Device& device = ce::device::boot_private(options);
   if (!setup.registry.empty()) {
     std::string error;

@@ -35,6 +35,7 @@ struct HostSetup {
   ce::device::PowerStatus power;
   std::optional<ce::device::BackpackRecord> backpack;  // attached when set
   DWORD pages = 2;                                     // g_nPages
+  bool power_manager = false;  // the device runs its power manager (it takes the pulses of its event)
 };
 
 inline HostSetup on_screen(const ce::device::Screen& screen) {
