@@ -432,6 +432,32 @@ TEST_F(StatusPage, APageSetChangeClosesTheProgramAndTheTickGoesOn) {
   EXPECT_EQ(BarFields::pos(g_MainBar), 33);
 }
 
+TEST_F(StatusPage, WithTheBackpackPageActiveTheTicksStillActOnTheirOwnPage) {
+  HostSetup setup;
+  setup.pages = 3;
+  setup.backpack = ce::device::make_backpack_record(40, 0x0020, 0x0040);
+  create(setup);
+  HWND backpack = CreateDialogParamW(g_hInstance, MAKEINTRESOURCEW(IDD_BACKPACK_PAGE), host->host(), BackpackDlgProc, 0);
+  ASSERT_NE(backpack, nullptr);
+  ASSERT_EQ(g_hActivePage, backpack);
+  ce::device::PowerStatus s = host->drivers().power_status();
+  s.ac_line_status = 1;
+  s.battery_flag = 8;
+  s.battery_chemistry = 3;
+  host->set_power(s);
+  host->tick();
+  EXPECT_EQ(text(IDC_MAIN_CHEMISTRY), "NiMH");
+  EXPECT_EQ(text(IDC_MAIN_STATE_VALUE), "Charging");
+  EXPECT_TRUE(IsWindowVisible(host->item(IDC_MAIN_STATE_VALUE)));
+  // Controls of the same ids on the backpack page keep what that page gave them.
+  WCHAR other[64] = {};
+  GetWindowTextW(GetDlgItem(backpack, IDC_MAIN_STATE_VALUE), other, 64);
+  EXPECT_EQ(utf8(other), "");
+  EXPECT_FALSE(GetWindowLongW(GetDlgItem(backpack, IDC_MAIN_STATE_VALUE), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(host->closes(), 0);
+  DestroyWindow(backpack);
+}
+
 struct ScreenBitmaps {
   const char* name;
   ce::device::Screen screen;
