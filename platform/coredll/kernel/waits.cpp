@@ -1,6 +1,7 @@
 // Waiting for kernel objects, and closing handles.
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,11 @@ extern "C" DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHan
     return WAIT_FAILED;
   }
   // The objects stay referenced for the whole wait, whatever other threads close meanwhile.
-  std::vector<std::shared_ptr<ce::kernel::KernelObject>> held;
-  std::vector<uint64_t> ids;
+  // Neither list allocates once the thread has waited before: a zero-time poll is cheap.
+  std::array<std::shared_ptr<ce::kernel::KernelObject>, MAXIMUM_WAIT_OBJECTS> held;
+  thread_local std::vector<uint64_t> ids;
+  ids.clear();
+  ids.reserve(MAXIMUM_WAIT_OBJECTS);
   for (DWORD i = 0; i < nCount; ++i) {
     auto object = ce::kernel::lookup_any_handle(lpHandles[i]);
     if (!object) return WAIT_FAILED;
@@ -26,7 +30,7 @@ extern "C" DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHan
       return WAIT_FAILED;
     }
     ids.push_back(*id);
-    held.push_back(std::move(object));
+    held[i] = std::move(object);
   }
   ce::device::WaitResult r = ce::device::current().objects().wait(ids, fWaitAll != FALSE, dwMilliseconds);
   switch (r.status) {

@@ -1,5 +1,6 @@
 // LoadLibraryW, LoadLibraryExW, FreeLibrary, GetModuleHandleW, GetModuleFileNameW and
 // GetProcAddressW over the module table.
+#include <atomic>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -36,7 +37,12 @@ std::optional<LoadedImage> image_of(void* dl) {
 // At exit, each load registered one call of this; each detaches the latest library still
 // attached. A library's static objects are registered for destruction while it loads, before
 // this call, so its DllMain sees DLL_PROCESS_DETACH before they are destroyed.
+// Set by the first exit-time detach: from then on FreeLibrary only counts references down, so
+// that a library freeing itself from its own DLL_PROCESS_DETACH is not unloaded under its feet.
+std::atomic<bool> g_exiting{false};
+
 void detach_at_exit() {
+  g_exiting = true;
   ModuleTable& t = table();
   std::lock_guard lock(t.lock());
   Module* m = t.latest_attached();
@@ -176,6 +182,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     return FALSE;
   }
   if (m->kind == ModuleKind::program || m->kind == ModuleKind::linked || --m->refs > 0) return TRUE;
+  if (g_exiting) return TRUE;  // the process is ending: nothing is unloaded any more
   if (m->attached) {
     m->attached = false;
     m->entry->dll_main(m->handle, DLL_PROCESS_DETACH, nullptr);
