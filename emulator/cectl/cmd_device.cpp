@@ -25,6 +25,7 @@ int cmd_status(Session& s, Args& a) {
   uint64_t fg = r->u64("foreground_hwnd");
   uint32_t fg_pid = r->u32("foreground_pid");
   std::string title = r->text("navbar_title");
+  bool screen_on = r->boolean("screen_on");
   Json doc = Json::object()
                  .set("width", screen.width)
                  .set("height", screen.height)
@@ -35,14 +36,13 @@ int cmd_status(Session& s, Args& a) {
                  .set("foreground_pid", fg ? Json(fg_pid) : Json())
                  .set("foreground_hwnd", fg ? Json(hex(fg)) : Json())
                  .set("navbar_title", fg ? Json(title) : Json())
-                 // The device has no power manager that turns the screen off yet.
-                 .set("screen_on", true);
+                 .set("screen_on", screen_on);
   std::string text = "screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + " at " +
                      std::to_string(screen.dpi) + " dpi, orientation " + std::to_string(screen.orientation_degrees) + "\n";
   text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
   text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
   if (fg) text += "navigation bar \"" + title + "\"\n";
-  text += "screen on\n";
+  text += screen_on ? "screen on\n" : "screen off\n";
   s.print(doc, text);
   return 0;
 }

@@ -93,6 +93,7 @@ int run(const Options& o) {
   }
   if (!o.program_map.empty()) boot.programs_path = fs::absolute(o.program_map).string();
   boot.virtual_clock = o.virtual_clock;
+  boot.power_manager = true;
   if (o.screen) boot.screen = *o.screen;
 
   std::string temporary;

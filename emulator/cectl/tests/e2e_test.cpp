@@ -120,6 +120,21 @@ TEST_F(Handset, SendAndPostReachAWindowOfAnotherProcess) {
   EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 5\n");
 }
 
+TEST_F(Handset, TurningTheDisplayTellsTheWindowsOfEveryProcess) {
+  run("probe_window", {"ProbeR1", "One"});
+  run("probe_window", {"ProbeR2", "Two"});
+  advance(0);
+  ASSERT_EQ(cectl({"display", "rotate", "90"}).status, 0);
+  advance(0);
+  EXPECT_EQ(log_lines("ProbeR1 setting change 0x3002").size(), 1u);
+  EXPECT_EQ(log_lines("ProbeR2 setting change 0x3002").size(), 1u);
+  EXPECT_EQ(cectl({"--json", "display", "get"}).out, "{\"orientation\":90,\"width\":320,\"height\":240,\"dpi\":96,\"refusing\":false}\n");
+  ASSERT_EQ(cectl({"display", "refuse", "on"}).status, 0);
+  Ran refused = cectl({"display", "rotate", "0"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("refused"), std::string::npos);
+}
+
 TEST_F(Handset, AProcessKilledWhileHoldingWindowsAndAWaitLeavesNothingBehind) {
   uint32_t pid = run("probe_window", {"ProbeK", "Killed", "wait", "E2E/Hold"});
   advance(0);

@@ -1,7 +1,8 @@
 // A test program with a window: probe_window CLASS TITLE [wait EVENT]
 //
 // Creates a visible top-level window of class CLASS titled TITLE, logs its handle, and ticks a
-// one-second timer, logging "CLASS tick N" each time. WM_APP+1 answers wParam * lParam; WM_CLOSE
+// one-second timer, logging "CLASS tick N" each time, and logs the WM_SETTINGCHANGE it gets.
+// WM_APP+1 answers wParam * lParam; WM_CLOSE
 // ends the program with exit code 5. With "wait EVENT" the program then blocks in a wait on the
 // named event (holding its window) and ends with exit code 6 once the event is set.
 #include <windows.h>
@@ -21,6 +22,9 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_APP + 1:
       return LRESULT(wp) * lp;
+    case WM_SETTINGCHANGE:
+      NKDbgPrintfW(L"%s setting change 0x%x\r\n", g_class, unsigned(wp));
+      return 0;
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;

@@ -4,6 +4,7 @@
 
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
+#include "device/power/power_manager.h"
 #include "device/station/nav_titles.h"
 #include "device/station/station.h"
 #include "device/core/utf.h"
@@ -67,6 +68,9 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       wire::put(out, s);
       out.boolean(c.device.clock().is_virtual()).u64(c.device.clock().now_ms());
       out.u64(fg).u64(w ? w->process_id : 0).text(to_utf8(nav_bar_title()));
+      // Without a power manager nothing ever turns the screen off.
+      PowerManager* power = c.device.power_manager();
+      out.boolean(!power || power->screen_on());
       return true;
     }
     case M::WindowTrees:
