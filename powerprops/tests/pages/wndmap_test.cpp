@@ -17,7 +17,15 @@ int g_failing_growths = 0;
 int g_skip_growths = 0;  // growths let through before the failures start
 }  // namespace
 
+// Under AddressSanitizer every block comes from the sanitizer's allocator, which keeps its own
+// realloc under another name.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void* __interceptor_realloc(void*, size_t);
+#define CE_NEXT_REALLOC __interceptor_realloc
+#else
 extern "C" void* __libc_realloc(void*, size_t);
+#define CE_NEXT_REALLOC __libc_realloc
+#endif
 
 extern "C" void* realloc(void* block, size_t size) {
   if (size > 0 && g_failing_growths > 0) {
@@ -28,7 +36,7 @@ extern "C" void* realloc(void* block, size_t size) {
       return nullptr;
     }
   }
-  return __libc_realloc(block, size);
+  return CE_NEXT_REALLOC(block, size);
 }
 
 namespace {
