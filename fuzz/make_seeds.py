@@ -229,15 +229,19 @@ def format_seeds():
     write("format", "broken.fmt", fmt("100%% %n %q %5 %l %I6 %h% end %"))
 
 
+def field(tag, value):
+    if tag == 1:
+        return bytes([1]) + struct.pack("<Q", value)
+    return bytes([tag]) + struct.pack("<I", len(value)) + value
+
+
+def frame(fid, method, kind, *fields, reserved=0):
+    body = struct.pack("<IHBB", fid, method, kind, reserved) + b"".join(fields)
+    return struct.pack("<I", len(body)) + body
+
+
 def wire_seeds():
     clear("wire_frame")
-    def field(tag, value):
-        if tag == 1:
-            return bytes([1]) + struct.pack("<Q", value)
-        return bytes([tag]) + struct.pack("<I", len(value)) + value
-    def frame(fid, method, kind, *fields, reserved=0):
-        body = struct.pack("<IHBB", fid, method, kind, reserved) + b"".join(fields)
-        return struct.pack("<I", len(body)) + body
     hello = frame(1, 1, 0, field(3, "powerprops".encode()), field(1, 4242), field(4, u16("\\windows\\x.exe")))
     reply = frame(1, 1, 1, field(1, 1 << 63), field(2, bytes(range(8))))
     push = frame(9, 83, 3, field(4, u16("T\u00eatre")), field(1, 0))
@@ -253,6 +257,17 @@ def wire_seeds():
     write("wire_frame", "odd_text16.bin", b"\x01" + frame(6, 99, 0, field(4, b"abc")))
     write("wire_frame", "bad_utf8.bin", b"\x01" + frame(7, 20, 4, field(3, b"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80")))
     write("wire_frame", "unknown_tag.bin", b"\x01" + frame(8, 1, 0, bytes([9, 0, 0])))
+
+
+def wire_values_seeds():
+    clear("wire_values")
+    numbers = [field(1, v) for v in (240, 320, 96, 0, 1, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)]
+    write("wire_values", "numbers.bin", frame(1, 30, 1, field(1, 1), *numbers))
+    write("wire_values", "texts.bin", frame(2, 21, 1, field(1, 2), field(3, b"first line"), field(3, "z\u00fcrich".encode())))
+    mixed = [field(1, 7), field(3, b"CPL_Power"), field(4, u16("Power")), field(2, bytes(22)), field(1, 1 << 40)]
+    write("wire_values", "mixed.bin", frame(3, 86, 1, field(1, 2), *(mixed * 4)))
+    write("wire_values", "empty_list.bin", frame(4, 52, 1, field(1, 0)))
+    write("wire_values", "huge_count.bin", frame(5, 52, 1, field(1, 1 << 40), field(1, 1)))
 
 
 def program_map_seeds():
@@ -285,6 +300,7 @@ def main():
         link_seeds()
         format_seeds()
         wire_seeds()
+        wire_values_seeds()
         program_map_seeds()
         command_line_seeds()
 
