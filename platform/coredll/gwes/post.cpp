@@ -1,6 +1,8 @@
-// Posting messages to windows and threads.
+// Posting messages to windows and threads. A window of another process is reached through the
+// device (cross_process.cpp).
 #include <algorithm>
 
+#include "coredll/gwes/cross_process.h"
 #include "coredll/gwes/queue.h"
 #include "device/core/device.h"
 #include "device/kernel/clock.h"
@@ -32,6 +34,8 @@ using namespace ce::gwes;
 extern "C" {
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd != HWND_BROADCAST)
+    if (auto r = post_to_other_process(hWnd, Msg, wParam, lParam)) return *r;
   State& s = state();
   Lock lock(s.mutex);
   if (!hWnd) {

@@ -1,6 +1,8 @@
 // SendMessageW: a direct call on the window's own thread; otherwise the message waits in the
 // owner thread's queue and the sender blocks (still serving messages sent to itself) until the
-// owner has run it.
+// owner has run it. A window of another process is reached through the device
+// (cross_process.cpp).
+#include "coredll/gwes/cross_process.h"
 #include "coredll/gwes/queue.h"
 #include "device/core/device.h"
 #include "device/kernel/clock.h"
@@ -26,7 +28,6 @@ namespace {
 
 LRESULT send_to_thread(const std::shared_ptr<ThreadQueue>& target, HWND h, UINT m, WPARAM wp, LPARAM lp) {
   State& s = state();
-  device::Clock& clock = device::current().clock();
   Lock lock(s.mutex);
   if (!target->alive) return 0;
   std::shared_ptr<ThreadQueue> me = current_queue_shared_locked();
@@ -38,19 +39,23 @@ LRESULT send_to_thread(const std::shared_ptr<ThreadQueue>& target, HWND h, UINT 
   msg->sender = me;
   target->sent.push_back(msg);
   wake_locked(*target);
-  while (!msg->done) {
+  serve_sent_until_locked(lock, me, [&] { return msg->done; });
+  return msg->result;
+}
+
+}  // namespace
+
+void serve_sent_until_locked(Lock& lock, const std::shared_ptr<ThreadQueue>& me, const std::function<bool()>& done) {
+  device::Clock& clock = device::current().clock();
+  while (!done()) {
     if (!me->sent.empty()) {
       process_sent_locked(lock, *me);
       continue;
     }
     uint64_t seen = me->changes;
-    clock.wait_until(lock, me->cv, device::Clock::kNoDeadline,
-                     [&] { return msg->done || me->changes != seen; });
+    clock.wait_until(lock, me->cv, device::Clock::kNoDeadline, [&] { return done() || me->changes != seen; });
   }
-  return msg->result;
 }
-
-}  // namespace
 
 LRESULT send(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   WNDPROC proc = nullptr;
@@ -80,5 +85,7 @@ extern "C" LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARA
     for (HWND t : all) send(t, Msg, wParam, lParam);
     return 0;
   }
+  if (hWnd != HWND_BROADCAST)
+    if (auto r = send_to_other_process(hWnd, Msg, wParam, lParam)) return *r;
   return send(hWnd, Msg, wParam, lParam);
 }
