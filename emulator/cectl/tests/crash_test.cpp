@@ -45,7 +45,11 @@ std::u16string name_of(int i) {
 }
 
 TEST_F(Crash, FlushedValuesSurviveAKillAtAnyMoment) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kRuns = 40;  // a sanitized ceemu starts several times slower
+#else
   constexpr int kRuns = 1000;
+#endif
   std::mt19937 random(20240611);
   std::vector<int> flushed;  // values whose flush was answered
   int next = 0;
