@@ -70,5 +70,12 @@ int cmd_oem(Session& s, Args& a);
 int cmd_windows(Session& s, Args& a);
 int cmd_send(Session& s, Args& a);
 int cmd_post(Session& s, Args& a);
+int cmd_tap(Session& s, Args& a);
+int cmd_down(Session& s, Args& a);
+int cmd_move(Session& s, Args& a);
+int cmd_up(Session& s, Args& a);
+int cmd_key(Session& s, Args& a);
+int cmd_ok(Session& s, Args& a);
+int cmd_screenshot(Session& s, Args& a);
 
 }  // namespace cectl

@@ -22,7 +22,9 @@ const char* const kUsage =
     "           | fail on|off\n"
     "  display get | display rotate 0|90|180|270 | display refuse on|off | oem get | oem set TEXT\n"
     "  windows | send HWND MSG [WPARAM [LPARAM]] | post HWND MSG [WPARAM [LPARAM]]\n"
-    "  log [--follow] [--since N] | events | launches\n";
+    "  log [--follow] [--since N] | events | launches\n"
+    "  tap X Y | down X Y | move X Y | up X Y | key left|right|up|down|action|escape|tab | ok\n"
+    "  screenshot FILE.png\n";
 
 using Command = int (*)(Session&, Args&);
 
@@ -32,16 +34,11 @@ const std::map<std::string, Command>& commands() {
       {"events", cmd_events}, {"launches", cmd_launches}, {"run", cmd_run},       {"ps", cmd_ps},
       {"wait", cmd_wait},     {"kill", cmd_kill},       {"reg", cmd_reg},         {"power", cmd_power},
       {"backpack", cmd_backpack}, {"display", cmd_display}, {"oem", cmd_oem},    {"windows", cmd_windows},
-      {"send", cmd_send},     {"post", cmd_post},
+      {"send", cmd_send},     {"post", cmd_post},       {"tap", cmd_tap},         {"down", cmd_down},
+      {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key},         {"ok", cmd_ok},
+      {"screenshot", cmd_screenshot},
   };
   return table;
-}
-
-// Names kept for the input and screen commands of the screen compositor.
-bool reserved(const std::string& name) {
-  for (const char* r : {"tap", "down", "move", "up", "key", "ok", "screenshot"})
-    if (name == r) return true;
-  return false;
 }
 
 int run(int argc, char** argv) {
@@ -72,7 +69,6 @@ int run(int argc, char** argv) {
   }
   std::string name = args.front();
   args.erase(args.begin());
-  if (reserved(name)) throw Refused(name + " needs the screen compositor, which this device does not have yet");
   auto it = commands().find(name);
   if (it == commands().end()) throw Usage("unknown command " + name);
   Session session(socket, json);

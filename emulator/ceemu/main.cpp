@@ -1,7 +1,8 @@
-// ceemu: the emulated handset. Hosts one device (the same pieces a private device has) and
-// serves it on a Unix socket to the handset processes it starts and to cectl. Headless: the
-// device is seen and driven through cectl. `cectl quit` or SIGTERM saves the registry, ends the
-// processes the device started and shuts down.
+// ceemu: the emulated handset. Hosts one device (the same pieces a private device has, with the
+// power manager) and serves it on a Unix socket to the handset processes it starts and to cectl;
+// composes the screen and shows it in a desktop window (or headless, reached through cectl);
+// starts the shell, the Today screen that is home when a program ends. `cectl quit`, SIGTERM or
+// closing the window saves the registry, ends the processes the device started and shuts down.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -21,21 +23,40 @@
 #include "device/transport/server.h"
 #include "device/transport/socket.h"
 #include "device_folder.h"
+#include "../image/device_folder.h"
 #include "options.h"
+#include "screen_link.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace ceemu;
 
+// Quitting: asked from the control socket or a signal; stops the front end when one runs.
 struct Quit {
   std::mutex mutex;
   std::condition_variable cv;
   bool asked = false;
+  std::function<void()> stop;
   void ask() {
-    std::lock_guard lock(mutex);
-    asked = true;
-    cv.notify_all();
+    std::function<void()> then;
+    {
+      std::lock_guard lock(mutex);
+      asked = true;
+      then = stop;
+      cv.notify_all();
+    }
+    if (then) then();
+  }
+  // Calls `s` on a quit (at once when one was asked already).
+  void on_quit(std::function<void()> s) {
+    bool now;
+    {
+      std::lock_guard lock(mutex);
+      stop = s;
+      now = asked;
+    }
+    if (now && s) s();
   }
   void wait() {
     std::unique_lock lock(mutex);
@@ -143,14 +164,42 @@ int run(const Options& o) {
   std::printf("socket: %s\n", socket.c_str());
   std::fflush(stdout);
 
-  if (!o.shell.empty()) {
+  std::string shell = o.shell.value_or(ce::image::executable_folder() + "/ceshell");
+  if (shell != "none" && (o.shell || fs::exists(shell))) {
     ce::device::Launcher& launcher = device->launcher();
-    ce::device::Launched shell = launcher.launch(device_path_of(launcher, o.shell), "", 1);
-    if (shell.error) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", o.shell.c_str(), shell.error);
-    else device->objects().release(shell.process);
+    ce::device::Launched started = launcher.launch(device_path_of(launcher, shell), "", 1);
+    if (started.error) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", shell.c_str(), started.error);
+    else device->objects().release(started.process);
   }
 
-  quit.wait();
+  // The screen: composed from the device, shown by the front end on this thread.
+  ChannelInput input(*server);
+  std::unique_ptr<ce::frontend::HandsetScreen> handset;
+  std::unique_ptr<ScreenRequests> requests;
+  try {
+    ce::frontend::Options fo;
+    fo.mode = o.headless ? ce::frontend::Mode::Headless : ce::frontend::Mode::Auto;
+    fo.scale = o.scale;
+    handset = std::make_unique<ce::frontend::HandsetScreen>(*device, input, fo);
+    requests = std::make_unique<ScreenRequests>(*handset);
+    server->set_screen(requests.get());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ceemu: no screen: %s\n", e.what());
+  }
+
+  if (handset) {
+    std::string note;
+    ce::frontend::Mode mode = handset->start(&note);
+    if (mode == ce::frontend::Mode::Headless && !note.empty()) std::printf("headless: %s\n", note.c_str());
+    if (mode == ce::frontend::Mode::Auto) std::fprintf(stderr, "ceemu: no desktop window: %s\n", note.c_str());
+    std::fflush(stdout);
+    quit.on_quit([&handset] { handset->stop(); });
+    handset->run();  // until a quit, or the window closes
+    quit.on_quit(nullptr);
+    server->set_screen(nullptr);
+  } else {
+    quit.wait();
+  }
   device->log().write("ceemu: quitting");
   server->end_processes(std::chrono::seconds(3));
   device->shutdown();  // saves the registry
@@ -172,11 +221,11 @@ int main(int argc, char** argv) {
   try {
     o = parse_options(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "ceemu: %s\n%s", e.what(), kUsage);
+    std::fprintf(stderr, "ceemu: %s\n%s", e.what(), usage().c_str());
     return 2;
   }
   if (o.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage().c_str(), stdout);
     return 0;
   }
   try {

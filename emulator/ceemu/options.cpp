@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "panel.h"
+
 namespace ceemu {
 
-const char* const kUsage =
+namespace {
+
+const char* const kOptions =
     "usage: ceemu [options]\n"
     "  --device DIR          the device's folder: made from the default image when missing; the\n"
     "                        registry hive is kept there across runs\n"
@@ -15,9 +19,18 @@ const char* const kUsage =
     "  --screen WxH[@DPI]    the screen, e.g. 240x320 (default), 480x640@192\n"
     "  --import FILE.reg     applied over the registry before anything starts (repeatable)\n"
     "  --program-map FILE    the program map (default: DIR/programs.map when present)\n"
-    "  --shell PROGRAM       started once the device is up (a device path or a host path)\n"
-    "  --headless            no window: the device is reached through cectl only (the default)\n"
+    "  --shell PROGRAM       started once the device is up (a device path or a host path);\n"
+    "                        default: the Today screen (ceshell beside ceemu); `none`: no shell\n"
+    "  --headless            no window, even with a display: the handset is reached through\n"
+    "                        cectl only (the default when DISPLAY and WAYLAND_DISPLAY are unset)\n"
+    "  --scale 1|2           the desktop window shows each screen pixel 1x1 or 2x2\n"
     "  --help                this text\n";
+
+}  // namespace
+
+std::string usage() {
+  return std::string(kOptions) + "\nDesktop window keys:\n" + ce::frontend::shortcuts_help();
+}
 
 std::optional<ce::device::Screen> parse_screen(const std::string& text) {
   int w = 0, h = 0, dpi = 96;
@@ -60,7 +73,11 @@ Options parse_options(int argc, char** argv) {
     } else if (arg == "--shell") {
       o.shell = value();
     } else if (arg == "--headless") {
-      // The only front end there is.
+      o.headless = true;
+    } else if (arg == "--scale") {
+      std::string v = value();
+      if (v != "1" && v != "2") throw std::invalid_argument("--scale " + v + ": 1 or 2");
+      o.scale = v == "2" ? 2 : 1;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else {

@@ -16,9 +16,16 @@ struct Options {
   std::optional<ce::device::Screen> screen;
   std::vector<std::string> imports;  // --import FILE.reg, in order
   std::string program_map;
-  std::string shell;  // --shell PROGRAM, launched after boot
+  // --shell PROGRAM, launched after boot; nothing: the Today screen host (ceshell) beside
+  // ceemu; "none": no shell.
+  std::optional<std::string> shell;
+  bool headless = false;  // --headless: no window even when a display is there
+  int scale = 1;          // --scale 1|2: the desktop window's pixels per screen pixel
   bool help = false;
 };
+
+// The usage text, with the desktop window's keys.
+std::string usage();
 
 // Parses argv; throws std::invalid_argument saying what is wrong.
 Options parse_options(int argc, char** argv);
@@ -26,6 +33,5 @@ Options parse_options(int argc, char** argv);
 // Parses "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI"; nothing when malformed or out of range.
 std::optional<ce::device::Screen> parse_screen(const std::string& text);
 
-extern const char* const kUsage;
 
 }  // namespace ceemu

@@ -78,7 +78,8 @@ TEST_F(Handset, RunWaitPsAndExitCodes) {
       {{"kill", std::to_string(pid)}, 1, "has ended already"},
       {{"run"}, 2, "usage"},
       {{"frobnicate"}, 2, "unknown command"},
-      {{"tap", "1", "2"}, 1, "screen compositor"},
+      {{"key", "home"}, 2, "left, right, up, down, action, escape or tab"},
+      {{"tap", "1"}, 2, "tap X Y"},
   };
   for (const Case& c : refusals) {
     Ran r = cectl(c.args);

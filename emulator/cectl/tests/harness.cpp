@@ -113,7 +113,7 @@ void Emulator::TearDown() {
 }
 
 void Emulator::start(const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"--device", device_dir_, "--clock", "virtual"};
+  std::vector<std::string> args = {"--device", device_dir_, "--clock", "virtual", "--headless"};
   args.insert(args.end(), extra.begin(), extra.end());
   ceemu_ = start_program(bin("ceemu"), args, folder_ + "/ceemu.out");
   ASSERT_NE(ceemu_, 0);

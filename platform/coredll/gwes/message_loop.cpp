@@ -4,6 +4,7 @@
 #include "coredll/gwes/activation.h"
 #include "coredll/gwes/paint.h"
 #include "coredll/gwes/queue.h"
+#include "coredll/gwes/served_screen.h"
 #include "device/core/device.h"
 #include "device/kernel/clock.h"
 
@@ -89,6 +90,13 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   }
   for (;;) {
     if (next_message(lock, q, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return lpMsg->message != WM_QUIT;
+    if (screen_damage_pending()) {
+      // What was painted shows once the thread has nothing more to do for now.
+      lock.unlock();
+      report_screen_damage();
+      lock.lock();
+      continue;
+    }
     uint64_t seen = q.changes;
     uint64_t deadline = next_timer_due_locked(q, hWnd);
     clock.wait_until(lock, q.cv, deadline, [&] { return q.changes != seen; });

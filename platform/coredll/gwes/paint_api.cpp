@@ -3,6 +3,7 @@
 
 #include "coredll/gdi/surface.h"
 #include "coredll/gwes/paint.h"
+#include "coredll/gwes/served_screen.h"
 
 namespace ce::gwes {
 namespace {
@@ -16,6 +17,7 @@ std::map<HDC, HWND>& open_dcs() {
 }
 
 HDC make_dc(HWND hwnd, POINT origin, const Region& clip) {
+  prepare_served_screen();
   HDC dc = gdi::create_surface_dc(gdi::screen_surface(), origin, clip.rects());
   if (dc) {
     Lock lock(state().mutex);
@@ -30,6 +32,7 @@ bool release_dc(HDC dc) {
     if (!open_dcs().erase(dc)) return false;
   }
   gdi::release_surface_dc(dc);
+  note_screen_painted();
   return true;
 }
 

@@ -1,9 +1,11 @@
 // What a served device asks of this process's windows, delivered on the channel's delivery
 // thread: posted and sent messages for one window, a message for every top-level window (the
-// display turned), a window brought to the front by another process, and the window tree.
+// display turned), a window brought to the front by another process, the window tree, and the
+// stylus and keys the device's screen routes to this process.
 #include <unistd.h>
 
 #include "coredll/gdi/surface.h"
+#include "coredll/gwes/input.h"
 #include "coredll/gwes/state.h"
 #include "coredll/gwes/window_tree.h"
 #include "device/core/device.h"
@@ -63,6 +65,16 @@ std::vector<device::WindowNode> tree() {
   return out;
 }
 
+void take_input(const device::InputEvent& e) {
+  using K = device::InputEvent::Kind;
+  switch (e.kind) {
+    case K::StylusDown: return input::stylus_down(e.x, e.y);
+    case K::StylusMove: return input::stylus_move(e.x, e.y);
+    case K::StylusUp: return input::stylus_up(e.x, e.y);
+    case K::Key: return e.down ? input::key_down(UINT(e.vk)) : input::key_up(UINT(e.vk));
+  }
+}
+
 const bool registered = [] {
   device::ProcessHooks hooks;
   hooks.post = [](uint64_t h, uint32_t m, uint64_t wp, int64_t lp) {
@@ -72,6 +84,7 @@ const bool registered = [] {
   hooks.broadcast = broadcast;
   hooks.foreground = come_forward;
   hooks.tree = tree;
+  hooks.input = take_input;
   device::set_process_hooks(std::move(hooks));
   return true;
 }();

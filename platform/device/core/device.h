@@ -23,6 +23,7 @@ class Registry;  // registry/registry.h
 class Drivers;   // drivers/drivers.h
 class Launcher;  // drivers/launcher.h
 class Station;   // station/station.h
+class Surfaces;  // surfaces/surfaces.h
 class PowerManager;  // power/power_manager.h
 
 // The screen as the display driver reports it.
@@ -76,6 +77,8 @@ class Device {
   // The window station of a device served by another process; null for a device in this
   // process, whose station is the process's own (station.h).
   virtual Station* served_station() { return nullptr; }
+  // Likewise the screen surface table (surfaces.h) of a served device; null for a local one.
+  virtual Surfaces* served_surfaces() { return nullptr; }
   // The power manager of a device in this process (null when it was not started, and for a
   // device served by another process).
   virtual PowerManager* power_manager() { return nullptr; }

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "device/core/device.h"
 #include "device/surfaces/surfaces.h"
 
 namespace ce::device {
@@ -69,6 +70,8 @@ class LocalSurfaces final : public Surfaces {
 std::unique_ptr<Surfaces> make_local_surfaces() { return std::make_unique<LocalSurfaces>(); }
 
 Surfaces& surfaces() {
+  // A process on a served device reaches that device's table.
+  if (Surfaces* served = current().served_surfaces()) return *served;
   // Never destroyed, like the window station.
   static Surfaces* s = make_local_surfaces().release();
   return *s;

@@ -243,6 +243,18 @@ void Client::deliver() {
           if (hooks.foreground) hooks.foreground(h);
           break;
         }
+        case wire::Method::PushInput: {
+          InputEvent e;
+          uint32_t kind = r.u32("kind");
+          if (kind > uint32_t(InputEvent::Kind::Key)) throw wire::ProtocolError("push.input: unknown kind " + std::to_string(kind));
+          e.kind = InputEvent::Kind(kind);
+          e.x = r.i32("x");
+          e.y = r.i32("y");
+          e.vk = r.u32("vk");
+          e.down = r.boolean("down");
+          if (hooks.input) hooks.input(e);
+          break;
+        }
         case wire::Method::PushTree: {
           uint64_t token = r.u64("token");
           std::vector<WindowNode> nodes;

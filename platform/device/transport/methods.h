@@ -99,12 +99,23 @@ namespace ce::device::wire {
   X(PostTo, 162, "control.post")                               \
   X(SendTo, 163, "control.send")                               \
   X(Quit, 164, "control.quit")                                 \
+  X(ScreenStylus, 165, "control.stylus")                       \
+  X(ScreenKey, 166, "control.key")                             \
+  X(ScreenOk, 167, "control.ok")                               \
+  X(ScreenShot, 168, "control.screenshot")                     \
+  X(SurfPublish, 170, "surfaces.publish")                      \
+  X(SurfDamage, 171, "surfaces.damage")                        \
+  X(SurfWithdraw, 172, "surfaces.withdraw")                    \
+  X(SurfGet, 173, "surfaces.surface")                          \
+  X(SurfList, 174, "surfaces.surfaces")                        \
+  X(SurfChanges, 175, "surfaces.changes")                      \
   X(PushPost, 180, "push.post")                                \
   X(PushSend, 181, "push.send")                                \
   X(PushBroadcast, 182, "push.broadcast")                      \
   X(PushForeground, 183, "push.foreground")                    \
   X(PushTree, 184, "push.tree")                                \
   X(PushTick, 185, "push.tick")                                \
+  X(PushInput, 186, "push.input")                              \
   X(PushAnswer, 190, "push.answer")
 
 enum class Method : uint16_t {

@@ -1,5 +1,6 @@
 // What the server does for and to one owner: pushes on its channel, questions that wait for an
 // answer, the clock proxy, and letting go of everything when the owner goes.
+#include <sys/mman.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "device/drivers/launcher.h"
 #include "device/kernel/log.h"
 #include "device/station/station.h"
+#include "device/surfaces/surfaces.h"
 #include "device/transport/server_state.h"
 
 namespace ce::device::transport {
@@ -200,6 +202,12 @@ void State::tear_down(Owner& o) {
   if (o.proxy.joinable()) o.proxy.join();
   if (o.writer.joinable()) o.writer.join();
   for (uint32_t pid : o.attached) station().detach_process(pid);
+  if (o.process) {
+    // The screen surface goes with its process; a process that was killed could not remove
+    // its shared-memory object itself. The compositor's mapping stays valid until it lets go.
+    if (auto s = surfaces().surface(uint32_t(o.pid))) ::shm_unlink(s->name.c_str());
+    surfaces().withdraw(uint32_t(o.pid));
+  }
   for (uint64_t id : o.streams) device.drivers().close_stream(id);
   for (auto& [id, count] : o.refs)
     for (uint32_t i = 0; i < count; ++i) device.objects().release(id);

@@ -1,7 +1,8 @@
 // What the device asks of a handset process on its channel: deliver a posted or sent message
 // to one of its windows, a message to all its top-level windows, bring a window to the front,
-// and describe its window tree. The window manager registers these when it loads; the channel
-// calls them on its own delivery thread, never on the thread that reads the socket.
+// describe its window tree, and take input from the touch screen and the hardware keys. The
+// window manager registers these when it loads; the channel calls them on its own delivery
+// thread, never on the thread that reads the socket.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,15 @@ struct WindowNode {
   std::string state;  // the control's own description (check state, items and selection)
 };
 
+// One piece of input for a process: a stylus action at a point, or a key going down or up.
+struct InputEvent {
+  enum class Kind : uint8_t { StylusDown = 0, StylusMove = 1, StylusUp = 2, Key = 3 };
+  Kind kind = Kind::StylusDown;
+  int32_t x = 0, y = 0;  // stylus
+  uint32_t vk = 0;       // key
+  bool down = false;     // key
+};
+
 struct ProcessHooks {
   std::function<bool(uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam)> post;
   // Nothing when the window is not there.
@@ -41,6 +51,8 @@ struct ProcessHooks {
   std::function<void(uint32_t msg, uint64_t wparam, int64_t lparam)> broadcast;
   std::function<void(uint64_t hwnd)> foreground;
   std::function<std::vector<WindowNode>()> tree;
+  // Input routed to this process by the device's screen (screen pixels, virtual keys).
+  std::function<void(const InputEvent& event)> input;
 };
 
 // Registers the hooks of this process (the window manager does it once as it loads).

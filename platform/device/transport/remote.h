@@ -11,6 +11,7 @@
 #include "device/kernel/objects.h"
 #include "device/registry/registry.h"
 #include "device/station/station.h"
+#include "device/surfaces/surfaces.h"
 #include "device/transport/client.h"
 #include "device/transport/codec.h"
 
@@ -38,5 +39,6 @@ std::unique_ptr<Registry> make_remote_registry(Client& client);
 std::unique_ptr<Station> make_remote_station(Client& client);
 std::unique_ptr<Drivers> make_remote_drivers(Client& client);
 std::unique_ptr<Launcher> make_remote_launcher(Client& client);
+std::unique_ptr<Surfaces> make_remote_surfaces(Client& client);
 
 }  // namespace ce::device::transport

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device/core/device.h"
+#include "device/surfaces/surfaces.h"
 #include "device/transport/client.h"
 
 namespace ce::device::transport {
@@ -29,6 +30,7 @@ class RemoteDevice final : public Device {
   // The served device saves itself; a process has nothing of its own to save.
   void shutdown() override {}
   Station* served_station() override { return station_.get(); }
+  Surfaces* served_surfaces() override { return surfaces_.get(); }
 
   Station& station() { return *station_; }
   Client& client() { return *client_; }
@@ -42,6 +44,7 @@ class RemoteDevice final : public Device {
   std::unique_ptr<Station> station_;
   std::unique_ptr<Drivers> drivers_;
   std::unique_ptr<Launcher> launcher_;
+  std::unique_ptr<Surfaces> surfaces_;
 };
 
 }  // namespace ce::device::transport

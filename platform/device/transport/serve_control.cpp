@@ -34,6 +34,38 @@ void window_trees(Context& c, wire::Writer& out) {
   wire::put_list(out, all);
 }
 
+// The screen's requests answer whether they were done and, if not, why.
+void screen_request(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
+  using M = wire::Method;
+  std::string why;
+  std::lock_guard lock(c.server.screen_mutex);
+  ScreenControl* screen = c.server.screen;
+  switch (m) {
+    case M::ScreenStylus: {
+      uint32_t step = in.u32("step");
+      int x = in.i32("x"), y = in.i32("y");
+      if (step > uint32_t(StylusStep::Up)) throw wire::ProtocolError("stylus step " + std::to_string(step) + " is unknown");
+      if (screen) why = screen->stylus(StylusStep(step), x, y);
+      break;
+    }
+    case M::ScreenKey: {
+      uint32_t vk = in.u32("vk");
+      if (screen) why = screen->key(vk);
+      break;
+    }
+    case M::ScreenOk:
+      if (screen) why = screen->ok();
+      break;
+    default: {
+      std::string path = in.text("path");
+      if (screen) why = screen->screenshot(path);
+      break;
+    }
+  }
+  if (!screen) why = "this device has no screen";
+  out.boolean(why.empty()).text(why);
+}
+
 }  // namespace
 
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
@@ -102,6 +134,12 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       out.boolean(a && a->ok).i64(a ? a->result : 0);
       return true;
     }
+    case M::ScreenStylus:
+    case M::ScreenKey:
+    case M::ScreenOk:
+    case M::ScreenShot:
+      screen_request(c, m, in, out);
+      return true;
     case M::Quit:
       if (c.server.options.quit) std::thread(c.server.options.quit).detach();
       return true;

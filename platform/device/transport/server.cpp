@@ -26,7 +26,8 @@ void send_failure(Session& s, const wire::Frame& about, const std::string& why) 
 
 bool dispatch(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   return serve_registry(c, m, in, out) || serve_objects(c, m, in, out) || serve_station(c, m, in, out) ||
-         serve_drivers(c, m, in, out) || serve_launcher(c, m, in, out) || serve_control(c, m, in, out);
+         serve_drivers(c, m, in, out) || serve_launcher(c, m, in, out) || serve_control(c, m, in, out) ||
+         serve_surfaces(c, m, in, out);
 }
 
 // The notices a process sends on its channel: clock reports and answers to pushes.

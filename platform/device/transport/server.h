@@ -15,6 +15,8 @@
 #include <string>
 
 #include "device/core/device.h"
+#include "device/transport/push.h"
+#include "device/transport/screen_control.h"
 
 namespace ce::device::transport {
 
@@ -38,6 +40,16 @@ class Server {
   // Ends every process the device started that is still running, and waits up to `timeout`
   // for their ends to be reported.
   void end_processes(std::chrono::milliseconds timeout);
+
+  // Pushes input, or a posted message, to the handset process `pid` on its channel (the
+  // screen's input router does this for the foreground process). False when the process has
+  // no channel.
+  bool push_input(uint32_t pid, const InputEvent& event);
+  bool push_post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam);
+
+  // The screen the control command's tap, key, ok and screenshot requests go to (null: none,
+  // and those requests are refused). Setting it waits for a request still using the old one.
+  void set_screen(ScreenControl* screen);
 
   struct State;
 

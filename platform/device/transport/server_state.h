@@ -118,6 +118,9 @@ struct Server::State {
   // them after they ended; the oldest ended ones are let go beyond a limit.
   std::deque<ObjectId> history;
 
+  std::mutex screen_mutex;  // held while a request uses the screen
+  ScreenControl* screen = nullptr;
+
   bool virtual_clock() { return device.clock().is_virtual(); }
   std::shared_ptr<Owner> owner_of_pid(pid_t pid);
   std::shared_ptr<Owner> owner_of_window(uint64_t hwnd);
@@ -163,5 +166,6 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
 bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_launcher(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
+bool serve_surfaces(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 
 }  // namespace ce::device::transport

@@ -1,0 +1,183 @@
+// The whole handset as a person uses it, driven only through cectl: the Today screen of the
+// shell, the power settings started from it, taps, keys and "ok" through the screen, the
+// drivers changed underneath, and screenshots of the composed frame.
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr char kSettings[] = "\\windows\\battpanel.exe";
+constexpr uint32_t kNavBarBackground = 0x0A246A;
+
+// The Today strip's slots at 240 x 320: the battery in slot 0, the rotation in slot 1.
+constexpr int kStripY = 59, kBatterySlotX = 14, kRotateSlotX = 37;
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
+};
+
+bool read_png(const std::string& path, Png& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;
+  out.width = int(image.width), out.height = int(image.height);
+  out.pixels.assign(size_t(image.width) * image.height, 0);
+  bool ok = png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+class Phone : public Emulator {
+ protected:
+  void SetUp() override {
+    Emulator::SetUp();
+    start();
+    if (HasFatalFailure()) return;
+    // The shell shows the Today screen.
+    ASSERT_TRUE(eventually([&] {
+      advance(0);
+      return status().find("\"navbar_title\":\"Today\"") != std::string::npos;
+    })) << status();
+  }
+  void advance(int ms) { ASSERT_EQ(cectl({"time", "advance", std::to_string(ms)}).status, 0); }
+  std::string status() { return cectl({"--json", "status"}).out; }
+  long long foreground_pid() { return number_after(status(), "{", "foreground_pid"); }
+  uint32_t start_settings() {
+    Ran r = cectl({"run", kSettings});
+    EXPECT_EQ(r.status, 0) << r.err;
+    advance(0);
+    return uint32_t(std::stoul(r.out.empty() ? "0" : r.out));
+  }
+  bool has_ended(uint32_t pid) {
+    std::string ps = cectl({"--json", "ps"}).out;
+    size_t at = ps.find("{\"pid\":" + std::to_string(pid) + ",");
+    if (at == std::string::npos) return false;
+    return ps.substr(at, ps.find('}', at) - at).find("\"state\":\"exited\"") != std::string::npos;
+  }
+  // The middle of the first window whose text is `text`, from the window trees.
+  std::pair<int, int> middle_of(const std::string& text) {
+    std::string json = cectl({"--json", "windows"}).out;
+    size_t at = json.find("\"text\":\"" + text + "\"");
+    if (at == std::string::npos) return {-1, -1};
+    size_t r = json.find("\"rect\":[", at);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::sscanf(json.c_str() + r, "\"rect\":[%d,%d,%d,%d]", &left, &top, &right, &bottom);
+    return {(left + right) / 2, (top + bottom) / 2};
+  }
+  void tap(int x, int y) {
+    ASSERT_EQ(cectl({"tap", std::to_string(x), std::to_string(y)}).status, 0);
+    advance(0);
+  }
+};
+
+TEST_F(Phone, TheTodayScreenIsHomeAndTheSecondSettingsBringsTheFirstForward) {
+  EXPECT_NE(status().find("\"navbar_title\":\"Today\""), std::string::npos) << status();
+  long long shell = foreground_pid();
+  uint32_t first = start_settings();
+  EXPECT_EQ(foreground_pid(), first);
+  // Back home, then the program again: the second instance hands over to the first and ends.
+  ASSERT_EQ(cectl({"key", "escape"}).status, 0);
+  Ran second = cectl({"run", kSettings, "--wait", "--timeout", "20"});
+  EXPECT_EQ(second.status, 0) << second.err;
+  advance(0);
+  EXPECT_EQ(foreground_pid(), first);
+  EXPECT_NE(status().find("\"navbar_title\":\"Settings\""), std::string::npos) << status();
+  // Closing the sheet returns the foreground to the Today screen.
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(has_ended(first));
+  EXPECT_EQ(foreground_pid(), shell);
+}
+
+TEST_F(Phone, TheBatteryIconOfTheStripOpensTheSettingsAndAScreenshotShowsThem) {
+  Ran today = cectl({"screenshot", folder_ + "/today.png"});
+  ASSERT_EQ(today.status, 0) << today.err;
+  tap(kBatterySlotX, kStripY);
+  EXPECT_NE(cectl({"--json", "launches"}).out.find("{\"path\":\"\\\\windows\\\\battpanel.exe\",\"params\":\"\",\"result\":\"ok\""),
+            std::string::npos)
+      << cectl({"--json", "launches"}).out;
+  EXPECT_NE(status().find("\"navbar_title\":\"Settings\""), std::string::npos) << status();
+
+  Ran shot = cectl({"--json", "screenshot", folder_ + "/sheet.png"});
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  EXPECT_EQ(shot.out, "{\"path\":\"" + folder_ + "/sheet.png\"}\n");
+  Png home, sheet;
+  ASSERT_TRUE(read_png(folder_ + "/today.png", home));
+  ASSERT_TRUE(read_png(folder_ + "/sheet.png", sheet));
+  ASSERT_EQ(sheet.width, 240);
+  ASSERT_EQ(sheet.height, 320);
+  EXPECT_EQ(sheet.at(2, 2), kNavBarBackground);
+  // The bar's title changed with the program, and the sheet covers what the Today screen shows.
+  size_t title_changed = 0, body_changed = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) (y < 26 && x < 120 ? title_changed : body_changed) += home.at(x, y) != sheet.at(x, y);
+  EXPECT_GT(title_changed, 50u);
+  EXPECT_GT(body_changed, 2000u);
+}
+
+TEST_F(Phone, TheAdvancedPageWriteReachesThePowerManager) {
+  // No battery timeout yet, so the battery box starts unchecked.
+  ASSERT_EQ(cectl({"reg", "set", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts",
+                   "BattSuspendTimeout", "dword:0"}).status, 0);
+  uint32_t pid = start_settings();
+  auto [tab_x, tab_y] = std::pair{60, 284};
+  tap(tab_x, tab_y);
+  auto [box_x, box_y] = middle_of("Turn off device if not used for");
+  ASSERT_GE(box_x, 0) << "no battery box on the Advanced page";
+  size_t before = log_lines("power manager: timeouts").size();
+  tap(box_x, box_y);
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(has_ended(pid));
+  Ran value = cectl({"--json", "reg", "get", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts",
+                     "BattSuspendTimeout"});
+  long long seconds = number_after(value.out, "\"BattSuspendTimeout\"", "data");
+  EXPECT_GT(seconds, 0) << value.out;
+  auto lines = log_lines("power manager: timeouts");
+  ASSERT_EQ(lines.size(), before + 1);
+  EXPECT_NE(lines.back().find("battery=" + std::to_string(seconds) + " ac=300"), std::string::npos) << lines.back();
+  EXPECT_GE(number_after(cectl({"--json", "events"}).out, "PowerManager/ReloadActivityTimeouts", "pulses"), 1);
+}
+
+TEST_F(Phone, ABackpackAttachedWhileTheSheetIsOpenEndsItAtTheNextTick) {
+  uint32_t pid = start_settings();
+  ASSERT_EQ(cectl({"backpack", "attach", "--percent", "60"}).status, 0);
+  EXPECT_FALSE(has_ended(pid));
+  advance(1000);
+  EXPECT_TRUE(has_ended(pid));
+}
+
+TEST_F(Phone, TheRotationSlotOfTheStripTurnsTheScreen) {
+  advance(1000);  // the strip turns the screen at most once a second
+  tap(kRotateSlotX, kStripY);
+  std::string s = status();
+  EXPECT_EQ(number_after(s, "{", "width"), 320) << s;
+  EXPECT_EQ(number_after(s, "{", "height"), 240) << s;
+  Ran shot = cectl({"screenshot", folder_ + "/turned.png"});
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  Png turned;
+  ASSERT_TRUE(read_png(folder_ + "/turned.png", turned));
+  EXPECT_EQ(turned.width, 320);
+  EXPECT_EQ(turned.height, 240);
+}
+
+TEST_F(Phone, ScreenCommandsRefuseWhatTheScreenCannotDo) {
+  // The Today screen has no ok button; a screenshot needs a folder that is there.
+  Ran ok = cectl({"ok"});
+  EXPECT_EQ(ok.status, 1);
+  EXPECT_NE(ok.err.find("no ok button"), std::string::npos) << ok.err;
+  Ran shot = cectl({"screenshot", folder_ + "/missing/x.png"});
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_NE(shot.err.find("missing/x.png"), std::string::npos) << shot.err;
+}
+
+}  // namespace
+}  // namespace e2e

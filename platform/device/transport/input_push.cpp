@@ -1,0 +1,28 @@
+// Input and posted messages the serving process sends to one handset process by its pid, and
+// the screen the control requests reach.
+#include "device/transport/server_state.h"
+
+namespace ce::device::transport {
+
+bool Server::push_input(uint32_t pid, const InputEvent& e) {
+  auto target = state_->owner_of_pid(pid_t(pid));
+  if (!target) return false;
+  wire::Writer push(uint16_t(wire::Method::PushInput), wire::Kind::Push);
+  push.u64(uint64_t(e.kind)).i64(e.x).i64(e.y).u64(e.vk).boolean(e.down);
+  return state_->push(*target, push);
+}
+
+bool Server::push_post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
+  auto target = state_->owner_of_pid(pid_t(pid));
+  if (!target) return false;
+  wire::Writer push(uint16_t(wire::Method::PushPost), wire::Kind::Push);
+  push.u64(hwnd).u64(msg).u64(wparam).i64(lparam);
+  return state_->push(*target, push);
+}
+
+void Server::set_screen(ScreenControl* screen) {
+  std::lock_guard lock(state_->screen_mutex);
+  state_->screen = screen;
+}
+
+}  // namespace ce::device::transport
