@@ -54,7 +54,7 @@ TEST_F(Crash, FlushedValuesSurviveAKillAtAnyMoment) {
   std::vector<int> flushed;  // values whose flush was answered
   int next = 0;
   for (int run = 0; run < kRuns; ++run) {
-    start();
+    start({"--shell", "none"});  // the registry alone: no shell, which would outlive the kill
     if (HasFatalFailure()) return;
     auto device = std::make_unique<RemoteDevice>(socket_, ce::device::wire::Role::Controller);
     ce::device::Registry& reg = device->registry();
@@ -86,7 +86,7 @@ TEST_F(Crash, FlushedValuesSurviveAKillAtAnyMoment) {
     writer.join();
     device.reset();
   }
-  start();
+  start({"--shell", "none"});
   RemoteDevice device(socket_, ce::device::wire::Role::Controller);
   KeyId key = 0;
   ASSERT_EQ(device.registry().open_key(ce::device::kLocalMachine, u"Software\\Crash", key), 0);

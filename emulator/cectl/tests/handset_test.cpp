@@ -156,7 +156,7 @@ TEST_F(Phone, ABackpackAttachedWhileTheSheetIsOpenEndsItAtTheNextTick) {
 }
 
 TEST_F(Phone, TheRotationSlotOfTheStripTurnsTheScreen) {
-  advance(1000);  // the strip turns the screen at most once a second
+  advance(1500);  // the strip turns the screen at most once a second, counted from its start
   tap(kRotateSlotX, kStripY);
   std::string s = status();
   EXPECT_EQ(number_after(s, "{", "width"), 320) << s;
