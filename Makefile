@@ -62,7 +62,7 @@ RUN_DEVICE ?= $(BUILD_DIR)/handset
 RUN_PROGRAM ?= \windows\battpanel.exe
 run: build
 	@bin=$(BUILD_DIR)/bin; out=$$(mktemp); \
-	$$bin/ceemu --device $(RUN_DEVICE) --program-map $$bin/programs.map >$$out & emu=$$!; \
+	$$bin/ceemu --device $(RUN_DEVICE) >$$out & emu=$$!; \
 	trap 'kill -TERM $$emu 2>/dev/null; wait $$emu; rm -f $$out' INT TERM; \
 	for i in $$(seq 100); do grep -q '^socket:' $$out && break; kill -0 $$emu 2>/dev/null || break; sleep 0.1; done; \
 	socket=$$(sed -n 's/^socket: //p' $$out); \
