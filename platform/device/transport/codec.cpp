@@ -1,5 +1,8 @@
 #include "device/transport/codec.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace ce::device::wire {
 
 void put(Writer& w, const Screen& v) {
@@ -120,9 +123,13 @@ template <> PowerStatus get<PowerStatus>(Reader& r) {
 }
 
 // The rate travels in millionths of a percent per minute, so that it is exact both ways for
-// every rate a person types.
+// every rate a person types. A rate beyond that range (or not a number) travels as the nearest
+// end, which the device refuses as it refuses the rate itself.
 void put(Writer& w, const BatteryModel& v) {
-  w.boolean(v.enabled).i64(static_cast<int64_t>(v.percent_per_minute * 1e6 + (v.percent_per_minute < 0 ? -0.5 : 0.5)));
+  const double micro = v.percent_per_minute * 1e6;
+  int64_t n = micro < 0 ? INT64_MIN : INT64_MAX;
+  if (std::fabs(micro) < 9.2e18) n = static_cast<int64_t>(micro + (micro < 0 ? -0.5 : 0.5));
+  w.boolean(v.enabled).i64(n);
 }
 template <> BatteryModel get<BatteryModel>(Reader& r) {
   BatteryModel m;

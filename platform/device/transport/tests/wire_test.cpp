@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "device/transport/codec.h"
 #include "device/transport/methods.h"
 
@@ -91,6 +94,25 @@ std::vector<uint8_t> frame_of(std::vector<uint8_t> body, uint8_t kind = 0, uint8
   uint32_t n = uint32_t(f.size() - 4);
   for (int i = 0; i < 4; ++i) f[size_t(i)] = uint8_t(n >> (8 * i));
   return f;
+}
+
+// A battery rate the wire cannot carry (not a number, infinite, huge) travels as the nearest end
+// of its range and arrives as a rate the device refuses; writing what arrived gives the same.
+TEST(Wire, BatteryRatesBeyondTheWireArriveOutOfRange) {
+  for (double rate : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 9.3e12, double(INT64_MAX) / 1e6}) {
+    Writer w(uint16_t(Method::ModelSet), Kind::Request);
+    put(w, BatteryModel{true, rate});
+    Decoded d = decode(w.finish(1));
+    ASSERT_EQ(d.status, Decoded::Status::Complete) << rate;
+    Reader r(d.frame, "test");
+    BatteryModel got = get<BatteryModel>(r);
+    EXPECT_TRUE(got.percent_per_minute > 6000 || got.percent_per_minute < 0) << rate << " arrived as " << got.percent_per_minute;
+    Writer again(uint16_t(Method::ModelSet), Kind::Request);
+    put(again, got);
+    Decoded d2 = decode(again.finish(1));
+    Reader r2(d2.frame, "test");
+    EXPECT_EQ(get<BatteryModel>(r2), got) << rate;
+  }
 }
 
 TEST(Wire, MalformedFramesAreRefusedWithWhatAndWhere) {
