@@ -5,12 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-
-#include <malloc.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
+#include "heap.h"
 
 using namespace powerprops_test;
 using ce::device::make_backpack_record;
@@ -74,16 +69,6 @@ TEST(LeakCheck, PowerpropsScriptedRun) {
   EXPECT_EQ(program.close(), 0);
 }
 
-// Heap bytes in use by the whole process. Memory still referenced at exit is no leak to the leak
-// checkers, so a store that grows with every tick shows only here.
-size_t heap_in_use() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
-
 TEST(LeakCheck, PowerpropsHeapStaysFlatAcrossTicks) {
   Options setup;
   setup.backpack = make_backpack_record(60, 0x0020, 0x0040);
@@ -98,10 +83,10 @@ TEST(LeakCheck, PowerpropsHeapStaysFlatAcrossTicks) {
     }
   };
   cycle(10);
-  size_t before = heap_in_use();
+  size_t before = leaks::heap_in_use();
   cycle(200);
-  size_t after = heap_in_use();
-  EXPECT_LT(after, before + 64 * 1024) << "heap grew from " << before << " to " << after << " bytes over 200 ticks";
+  size_t after = leaks::heap_in_use();
+  EXPECT_LT(after, before + leaks::kHeapAllowance) << "heap grew from " << before << " to " << after << " bytes over 200 ticks";
   EXPECT_EQ(program.close(), 0);
 }
 
