@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   googletest libbenchmark-dev
-  llvm-14 clang-14
+  llvm-14 clang-14 libclang-rt-14-dev
+  valgrind
   libfreetype-dev libpng-dev
   fonts-wine fonts-dejavu-core
   libsdl2-dev
