@@ -1,4 +1,5 @@
-// Per-window state of the standard controls, owned by the control and found by window handle.
+// Per-window state of the standard controls (and of the common controls and the property sheet),
+// owned by the control and found by window handle.
 //
 // Each control class keeps one store. The state is created at WM_NCCREATE and dropped at
 // WM_NCDESTROY; a handler that is running while the window goes away keeps its shared copy
@@ -21,6 +22,10 @@ class StateStore {
     std::lock_guard<std::mutex> guard(mutex_);
     map_[hwnd] = state;
     return state;
+  }
+  void put(HWND hwnd, std::shared_ptr<T> state) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    map_[hwnd] = std::move(state);
   }
   std::shared_ptr<T> find(HWND hwnd) const {
     std::lock_guard<std::mutex> guard(mutex_);
