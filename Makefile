@@ -39,8 +39,12 @@ test: deps
 test-plain: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# -O1 and line tables are all the sanitizers' reports need and build in half the time;
+# _GLIBCXX_ASSERTIONS adds the library's bounds checks of containers and views.
 test-sanitized:
-	@cmake -S . -B $(SAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DCE_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(SAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCE_SANITIZE=ON \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -D_GLIBCXX_ASSERTIONS" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
 	@$(SAN_ENV) ctest --test-dir $(SAN_BUILD_DIR) --output-on-failure -j $(JOBS)
 
