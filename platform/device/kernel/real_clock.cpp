@@ -12,10 +12,14 @@ using Steady = std::chrono::steady_clock;
 
 class RealClock final : public Clock {
  public:
+  RealClock() = default;
+  explicit RealClock(Steady::time_point boot) : boot_(boot) {}
   bool is_virtual() const override { return false; }
 
   uint64_t now_ms() const override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - boot_).count());
+    auto elapsed = Steady::now() - boot_;
+    return elapsed.count() < 0 ? 0
+                               : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   }
 
   bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t deadline_ms,
@@ -41,5 +45,9 @@ class RealClock final : public Clock {
 }  // namespace
 
 std::unique_ptr<Clock> make_real_clock() { return std::make_unique<RealClock>(); }
+
+std::unique_ptr<Clock> make_real_clock(uint64_t boot_steady_ns) {
+  return std::make_unique<RealClock>(Steady::time_point(std::chrono::nanoseconds(boot_steady_ns)));
+}
 
 }  // namespace ce::device

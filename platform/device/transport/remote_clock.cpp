@@ -6,43 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "device/kernel/local.h"
 #include "device/transport/methods.h"
 
 namespace ce::device::transport {
-namespace {
-
-using Steady = std::chrono::steady_clock;
-
-class RemoteRealClock final : public Clock {
- public:
-  explicit RemoteRealClock(uint64_t boot_ns) : boot_(Steady::time_point(std::chrono::nanoseconds(boot_ns))) {}
-  bool is_virtual() const override { return false; }
-  uint64_t now_ms() const override {
-    auto d = Steady::now() - boot_;
-    return d.count() < 0 ? 0 : uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
-  }
-  bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t deadline_ms,
-                  const std::function<bool()>& pred) override {
-    constexpr uint64_t kForever = uint64_t{1} << 50;
-    if (deadline_ms >= kForever) {
-      cv.wait(lock, pred);
-      return true;
-    }
-    return cv.wait_until(lock, boot_ + std::chrono::milliseconds(deadline_ms), pred);
-  }
-  void notify(std::condition_variable& cv) override { cv.notify_all(); }
-  void join() override {}
-  void leave() override {}
-  void advance(uint64_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
- private:
-  Steady::time_point boot_;
-};
-
-}  // namespace
 
 std::unique_ptr<Clock> make_remote_real_clock(uint64_t boot_steady_ns) {
-  return std::make_unique<RemoteRealClock>(boot_steady_ns);
+  return make_real_clock(boot_steady_ns);
 }
 
 struct Sleeper {
