@@ -56,6 +56,9 @@ class Phone : public Emulator {
     advance(0);
     return uint32_t(std::stoul(r.out.empty() ? "0" : r.out));
   }
+  // Once a program has left its message loop in device time, its process still needs real time
+  // to exit: wait for that, with a bound.
+  bool ends(uint32_t pid) { return cectl({"wait", std::to_string(pid), "--timeout", "10"}).out.rfind("exited", 0) == 0; }
   bool has_ended(uint32_t pid) {
     std::string ps = cectl({"--json", "ps"}).out;
     size_t at = ps.find("{\"pid\":" + std::to_string(pid) + ",");
@@ -93,7 +96,7 @@ TEST_F(Phone, TheTodayScreenIsHomeAndTheSecondSettingsBringsTheFirstForward) {
   // Closing the sheet returns the foreground to the Today screen.
   ASSERT_EQ(cectl({"ok"}).status, 0);
   advance(0);
-  EXPECT_TRUE(has_ended(first));
+  EXPECT_TRUE(ends(first));
   EXPECT_EQ(foreground_pid(), shell);
 }
 
@@ -136,7 +139,7 @@ TEST_F(Phone, TheAdvancedPageWriteReachesThePowerManager) {
   tap(box_x, box_y);
   ASSERT_EQ(cectl({"ok"}).status, 0);
   advance(0);
-  EXPECT_TRUE(has_ended(pid));
+  EXPECT_TRUE(ends(pid));
   Ran value = cectl({"--json", "reg", "get", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts",
                      "BattSuspendTimeout"});
   long long seconds = number_after(value.out, "\"BattSuspendTimeout\"", "data");
@@ -152,7 +155,7 @@ TEST_F(Phone, ABackpackAttachedWhileTheSheetIsOpenEndsItAtTheNextTick) {
   ASSERT_EQ(cectl({"backpack", "attach", "--percent", "60"}).status, 0);
   EXPECT_FALSE(has_ended(pid));
   advance(1000);
-  EXPECT_TRUE(has_ended(pid));
+  EXPECT_TRUE(ends(pid));
 }
 
 TEST_F(Phone, TheRotationSlotOfTheStripTurnsTheScreen) {
