@@ -46,7 +46,10 @@ TEST_F(DebugDeathTest, RaiseExceptionEndsTheProcessWithTheCode) {
 }
 
 TEST_F(DebugDeathTest, RaiseExceptionMessageGoesToTheLogFileToo) {
-  std::string path = ::testing::TempDir() + "raise-" + std::to_string(getpid()) + ".log";
+  // The device's threads are running: the child is started afresh rather than forked, and so
+  // the log file's name must not depend on the process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string path = ::testing::TempDir() + "raise-exception-message.log";
   std::remove(path.c_str());
   EXPECT_EXIT(raise_with_log_file(path), ::testing::ExitedWithCode(0x05), "access violation");
   std::FILE* f = std::fopen(path.c_str(), "r");
