@@ -18,16 +18,19 @@ function(ce_embed_resources target rc)
   get_filename_component(rc_path ${rc} ABSOLUTE)
   get_filename_component(rc_dir ${rc_path} DIRECTORY)
   get_filename_component(rc_name ${rc_path} NAME_WE)
+  get_filename_component(rc_file ${rc_path} NAME)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.rsrc)
   set(res ${out_dir}/${rc_name}.res)
   set(asm ${out_dir}/${rc_name}.rsrc.S)
   # llvm-rc writes no dependency file: the script depends on what lies beside it.
+  # The script is named relative to its folder: llvm-rc reads an absolute input path whose first
+  # letters spell one of its slash options (/c..., /d..., /i..., /l..., /u...) as that option.
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${rc_dir}/*.rc ${rc_dir}/*.rc2 ${rc_dir}/*.h ${rc_dir}/*.bmp
        ${rc_dir}/*.ico ${rc_dir}/*.cur ${rc_dir}/*.dlg)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${CE_LLVM_RC} -C 65001 -I ${PROJECT_SOURCE_DIR}/platform/sdk -I ${rc_dir} ${ARG_FLAGS} -fo ${res} ${rc_path}
+    COMMAND ${CE_LLVM_RC} -C 65001 -I ${PROJECT_SOURCE_DIR}/platform/sdk -I ${rc_dir} ${ARG_FLAGS} -fo ${res} ${rc_file}
     WORKING_DIRECTORY ${rc_dir}
     DEPENDS ${rc_path} ${inputs}
     COMMENT "Compiling resources ${rc_name}.rc of ${target}"
