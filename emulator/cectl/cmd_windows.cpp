@@ -115,8 +115,29 @@ Message message_args(Args& a, const char* usage) {
   return m;
 }
 
+// The "rects=[l t r b,l t r b]" part of a description, one rectangle per item; empty without one.
+std::vector<Json> item_rects(const std::string& state) {
+  std::vector<Json> rects;
+  auto at = state.find("rects=[");
+  if (at == std::string::npos) return rects;
+  const char* p = state.c_str() + at + 7;
+  while (*p && *p != ']') {
+    Json rect = Json::array();
+    for (int k = 0; k < 4; ++k) {
+      char* end = nullptr;
+      long v = std::strtol(p, &end, 10);
+      if (end == p) return {};
+      rect.push(v);
+      p = end;
+    }
+    rects.push_back(std::move(rect));
+    if (*p == ',') ++p;
+  }
+  return rects;
+}
+
 // Items and check state from the control's own description (gwes state describers):
-// "checked ...", "selection=N ... items=["a","b"]".
+// "checked ...", "selection=N [rects=[...]] ... items=["a","b"]".
 void add_state(Json& node, const std::string& state) {
   if (state.starts_with("checked") || state.starts_with("unchecked") || state.starts_with("indeterminate")) {
     node.set("checked", state.starts_with("checked"));
@@ -127,13 +148,16 @@ void add_state(Json& node, const std::string& state) {
   if (auto s = state.find("selection="); s != std::string::npos) selection = std::strtol(state.c_str() + s + 10, nullptr, 10);
   std::string list = state.substr(at + 7);
   if (auto end = list.rfind(']'); end != std::string::npos) list.resize(end);
+  std::vector<Json> rects = item_rects(state);
   Json items = Json::array();
   if (list.size() >= 2) {
     list = list.substr(1, list.size() - 2);  // the outer quotes
     size_t start = 0;
     for (long i = 0;; ++i) {
       size_t sep = list.find("\",\"", start);
-      items.push(Json::object().set("text", list.substr(start, sep == std::string::npos ? std::string::npos : sep - start)).set("selected", i == selection));
+      Json item = Json::object().set("text", list.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
+      if (size_t(i) < rects.size()) item.set("rect", rects[size_t(i)]);
+      items.push(std::move(item.set("selected", i == selection)));
       if (sep == std::string::npos) break;
       start = sep + 3;
     }

@@ -241,7 +241,16 @@ WNDPROC tab_window_proc() { return tab_proc; }
 std::string describe_tabs(HWND tabs) {
   auto s = store().find(tabs);
   if (!s) return {};
-  std::string out = "selection=" + std::to_string(s->selection) + " items=[";
+  // Each tab's rectangle in screen pixels, then the titles.
+  std::string out = "selection=" + std::to_string(s->selection) + " rects=[";
+  std::vector<RECT> rects = item_rects(tabs, *s);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&rects[i]), 2);
+    if (i) out += ",";
+    out += std::to_string(rects[i].left) + " " + std::to_string(rects[i].top) + " " + std::to_string(rects[i].right) + " " +
+           std::to_string(rects[i].bottom);
+  }
+  out += "] items=[";
   for (size_t i = 0; i < s->items.size(); ++i) {
     if (i) out += ",";
     out += "\"" + ce::to_utf8(s->items[i].text) + "\"";

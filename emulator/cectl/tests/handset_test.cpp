@@ -131,8 +131,14 @@ TEST_F(Phone, TheAdvancedPageWriteReachesThePowerManager) {
   ASSERT_EQ(cectl({"reg", "set", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts",
                    "BattSuspendTimeout", "dword:0"}).status, 0);
   uint32_t pid = start_settings();
-  auto [tab_x, tab_y] = std::pair{60, 284};
+  // The tab strip's parts carry their screen rectangles: tap the middle of the Advanced tab.
+  auto [tab_x, tab_y] = middle_of("Advanced");
+  ASSERT_GT(tab_y, 240) << "the tab strip lies at the bottom of the screen";
   tap(tab_x, tab_y);
+  std::string tree = cectl({"--json", "windows"}).out;
+  size_t tab = tree.find("{\"text\":\"Advanced\",\"rect\":[");
+  ASSERT_NE(tab, std::string::npos) << tree;
+  EXPECT_NE(tree.substr(tab, tree.find('}', tab) - tab).find("\"selected\":true"), std::string::npos) << tree;
   auto [box_x, box_y] = middle_of("Turn off device if not used for");
   ASSERT_GE(box_x, 0) << "no battery box on the Advanced page";
   size_t before = log_lines("power manager: timeouts").size();

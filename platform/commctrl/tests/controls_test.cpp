@@ -169,10 +169,16 @@ TEST_F(ControlsTest, TabStripItemsSelectionTapsAndKeys) {
   EXPECT_EQ(TabCtrl_GetCurSel(tabs), 0);
   EXPECT_EQ(codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE, TCN_SELCHANGING, TCN_SELCHANGE, TCN_SELCHANGING}));
 
-  // The tree dump shows the items and the selection.
+  // The tree dump shows the selection, each tab's rectangle in screen pixels and the titles.
   std::string tree = ce::gwes::window_tree_text();
   EXPECT_NE(tree.find("SysTabControl32 id=7"), std::string::npos) << tree;
-  EXPECT_NE(tree.find("{selection=0 items=[\"Main\",\"Advanced\",\"Backpack\"]}"), std::string::npos) << tree;
+  RECT first{};
+  ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first)));
+  MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&first), 2);
+  std::string rect = std::to_string(first.left) + " " + std::to_string(first.top) + " " + std::to_string(first.right) + " " +
+                     std::to_string(first.bottom);
+  EXPECT_NE(tree.find("{selection=0 rects=[" + rect + ","), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" items=[\"Main\",\"Advanced\",\"Backpack\"]}"), std::string::npos) << tree;
 
   EXPECT_TRUE(SendMessageW(tabs, TCM_DELETEITEM, 0, 0));
   EXPECT_EQ(TabCtrl_GetCurSel(tabs), -1);

@@ -29,7 +29,8 @@ uint32_t channel(uint32_t value, uint32_t mask) {
   if (!mask) return 0;
   int shift = std::countr_zero(mask);
   uint32_t max = mask >> shift;
-  return (((value & mask) >> shift) * 255 + max / 2) / max;
+  // 64-bit: a channel may be up to 32 bits wide.
+  return uint32_t((uint64_t((value & mask) >> shift) * 255 + max / 2) / max);
 }
 
 // The common decoder. `icon` halves the stored height and reads the AND mask after the bits.

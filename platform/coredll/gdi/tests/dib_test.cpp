@@ -52,6 +52,28 @@ TEST(GdiDib, EveryDepthDecodes) {
   }
 }
 
+// 32-bit pixels with bit-field masks of any width, 25 bits among them, scale to 8 bits a channel.
+TEST(GdiDib, BitFieldMasksOfAnyWidthScaleToEightBits) {
+  struct Case {
+    uint32_t masks[3], pixel, want;
+  } cases[] = {
+      {{0x00FF0000, 0x0000FF00, 0x000000FF}, 0x00123456, 0x123456},
+      {{0xFFFFFF80, 0x00000070, 0x0000000F}, 0xFFFFFF8F, 0xFF00FF},
+      {{0xFFFFFF80, 0x00000070, 0x0000000F}, 0x80000070, 0x80FF00},
+      {{0x000003FF, 0x000FFC00, 0x3FF00000}, 0x3FF003FF, 0xFF00FF},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b(40 + 12 + 4, 0);
+    put32(b, 0, 40), put32(b, 4, 1), put32(b, 8, 1);
+    put16(b, 12, 1), put16(b, 14, 32), put32(b, 16, 3);
+    for (int i = 0; i < 3; ++i) put32(b, 40 + 4 * size_t(i), c.masks[i]);
+    put32(b, 52, c.pixel);
+    Parsed<Image> img = parse_dib(b);
+    ASSERT_TRUE(img.value) << img.error;
+    EXPECT_EQ(img.value->pixels, std::vector<uint32_t>{c.want}) << std::hex << c.masks[0] << " " << c.pixel;
+  }
+}
+
 TEST(GdiDib, LoadBitmapOfEveryDepthDrawsItsPixels) {
   for (int id : {1, 2, 3, 4, 5}) {
     HBITMAP b = LoadBitmapW(nullptr, MAKEINTRESOURCEW(id));
