@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -88,6 +89,14 @@ bool import_file(ce::device::Registry& registry, const std::string& path) {
 }
 
 // A host path (one with a '/') is started under a device path of its own in the program map.
+// A fresh nonzero id for this boot of the device.
+uint64_t new_boot_id() {
+  std::random_device random;
+  uint64_t id = 0;
+  while (!id) id = uint64_t(random()) << 32 | random();
+  return id;
+}
+
 std::string device_path_of(ce::device::Launcher& launcher, const std::string& program) {
   if (program.find('/') == std::string::npos) return program;
   std::string host = fs::absolute(program).lexically_normal().string();
@@ -130,6 +139,7 @@ int run(const Options& o) {
     return 1;
   }
   boot.device_socket = socket;
+  boot.boot_id = new_boot_id();
 
   ce::device::Device* device = nullptr;
   try {
@@ -146,7 +156,7 @@ int run(const Options& o) {
   std::unique_ptr<ce::device::transport::Server> server;
   try {
     server = std::make_unique<ce::device::transport::Server>(
-        *device, ce::device::transport::ServerOptions{socket, [&quit] { quit.ask(); }});
+        *device, ce::device::transport::ServerOptions{socket, [&quit] { quit.ask(); }, boot.boot_id});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ceemu: cannot serve the device: %s\n", e.what());
     return 1;

@@ -53,6 +53,10 @@ struct BootOptions {
   // The socket this device is served on (by ceemu); the programs it starts reach it there
   // (CE_DEVICE) instead of booting private devices of their own.
   std::string device_socket;
+  // Names this boot of a served device (0: none). Its programs carry it in CE_DEVICE_BOOT, and
+  // the device refuses a process that carries another: one started by an earlier boot that
+  // reaches a later device on the same socket.
+  uint64_t boot_id = 0;
   // Starts the power manager (screen timeouts, its reload event). from_environment() turns it
   // on, so every program's own device has one; a test asks for it when it wants one, since the
   // manager takes the signals of its auto-reset event.

@@ -3,7 +3,8 @@
 //
 // A private device cannot be shared with its children, so each child boots a private device
 // of its own from the settings passed in its environment (see child_changes()); the children of
-// a served device get its socket in CE_DEVICE and reach it instead. The settings are CE_HIVE,
+// a served device get its socket in CE_DEVICE and reach it instead (with CE_DEVICE_BOOT, the
+// boot they belong to). The settings are CE_HIVE,
 // CE_LOG, CE_CLOCK, CE_SCREEN and CE_ORIENTATION (the screen as it is now), CE_PROGRAMS and
 // CE_OEM_INFO; and for its start-up code CE_IMAGE (its device path), CE_COMMAND_LINE (its
 // command line exactly as given) and CE_SHOW (the show command of its main window).
@@ -126,6 +127,7 @@ class LocalLauncher final : public Launcher {
     auto opt = [](const std::string& v) { return v.empty() ? std::nullopt : std::optional<std::string>(v); };
     return {
         {"CE_DEVICE", opt(options_.device_socket)},
+        {"CE_DEVICE_BOOT", options_.boot_id ? std::optional<std::string>(std::to_string(options_.boot_id)) : std::nullopt},
         {"CE_HIVE", opt(options_.hive_path)},
         {"CE_LOG", opt(options_.log_path)},
         {"CE_CLOCK", options_.virtual_clock ? std::optional<std::string>("virtual") : std::nullopt},

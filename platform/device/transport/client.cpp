@@ -18,6 +18,12 @@ std::string program_name() {
   return program_invocation_short_name ? program_invocation_short_name : "";
 }
 
+// The boot of the device this process was started by (CE_DEVICE_BOOT); 0 when started by hand.
+uint64_t boot_of_environment() {
+  const char* v = std::getenv("CE_DEVICE_BOOT");
+  return v && *v ? std::strtoull(v, nullptr, 10) : 0;
+}
+
 std::string failure_text(const wire::Frame& f) {
   if (!f.fields.empty() && f.fields[0].tag == wire::Tag::Text) return f.fields[0].data;
   return "the device refused the request";
@@ -57,7 +63,7 @@ std::unique_ptr<Client::Connection> Client::open(wire::Role role, uint64_t owner
   if (!fd) throw TransportError(error);
   auto c = std::make_unique<Connection>(std::move(fd));
   wire::Writer hello(uint16_t(wire::Method::Hello), wire::Kind::Request);
-  hello.u64(wire::kProtocolVersion).u64(uint64_t(role)).u64(uint64_t(::getpid())).u64(owner).text(program_name());
+  hello.u64(wire::kProtocolVersion).u64(uint64_t(role)).u64(uint64_t(::getpid())).u64(owner).text(program_name()).u64(boot_of_environment());
   wire::Frame reply = exchange(*c, hello);
   wire::Reader r(reply, "reply to hello");
   HelloInfo h;

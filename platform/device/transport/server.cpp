@@ -122,10 +122,15 @@ static bool greet(State& st, Session& s, FrameReader& reader) {
     in.u64("pid");  // the peer's credentials are what counts
     uint64_t token = in.u64("owner");
     std::string name = in.text("name");
+    uint64_t boot = in.u64("boot");
     in.end();
     if (version != wire::kProtocolVersion) throw wire::ProtocolError("protocol version " + std::to_string(version) + " is not " + std::to_string(wire::kProtocolVersion));
     if (role > uint32_t(wire::Role::Controller)) throw wire::ProtocolError("role " + std::to_string(role) + " is unknown");
     s.role = wire::Role(role);
+    if (boot && st.options.boot_id && boot != st.options.boot_id) {
+      throw wire::ProtocolError("it was started by an earlier boot of this device (boot " + std::to_string(boot) +
+                                ", this is boot " + std::to_string(st.options.boot_id) + ")");
+    }
 
     std::shared_ptr<Owner> owner;
     bool new_process = false;

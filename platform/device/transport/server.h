@@ -24,6 +24,8 @@ struct ServerOptions {
   std::string socket_path;
   // `cectl quit` asks for this; called on a thread of its own.
   std::function<void()> quit;
+  // This boot's id (BootOptions::boot_id): a process that says another in its hello is refused.
+  uint64_t boot_id = 0;
 };
 
 class Server {

@@ -15,10 +15,10 @@ std::vector<uint8_t> dword(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), ui
 
 class ServedDevice : public Served {
  protected:
-  Fd hello_connection() {
+  Fd hello_connection(uint64_t boot = 0) {
     Fd fd = raw_connection();
     wire::Writer hello(uint16_t(wire::Method::Hello), wire::Kind::Request);
-    hello.u64(wire::kProtocolVersion).u64(uint64_t(wire::Role::Controller)).u64(0).u64(0).text("raw");
+    hello.u64(wire::kProtocolVersion).u64(uint64_t(wire::Role::Controller)).u64(0).u64(0).text("raw").u64(boot);
     write_all(fd.get(), hello.finish(1));
     return fd;
   }
@@ -140,6 +140,30 @@ TEST_F(ServedDevice, GarbageAndOversizedFramesCloseOnlyThatClient) {
 
   EXPECT_EQ(good->drivers().display_orientation(), 0);
   EXPECT_EQ(good->screen().width, 240);
+}
+
+// A process started by an earlier boot of a device on the same socket is refused; one that
+// names this boot, or none (started by hand), is served.
+TEST_F(ServedDevice, AProcessOfAnotherBootIsRefused) {
+  server_.reset();
+  server_ = std::make_unique<Server>(*device_, ServerOptions{folder_ + "/device.sock", {}, 42});
+  for (uint64_t boot : {uint64_t(0), uint64_t(42), uint64_t(41)}) {
+    Fd fd = hello_connection(boot);
+    FrameReader reader(fd.get());
+    wire::Frame f;
+    std::string error;
+    ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame) << boot;
+    if (boot == 41) {
+      ASSERT_EQ(f.kind, wire::Kind::Failure);
+      EXPECT_EQ(f.fields.at(0).data, "it was started by an earlier boot of this device (boot 41, this is boot 42)");
+      EXPECT_EQ(reader.next(f, error), FrameReader::Result::Closed);
+    } else {
+      EXPECT_EQ(f.kind, wire::Kind::Reply) << boot;
+    }
+  }
+  std::vector<LogEntry> log = device_->log().since(0);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().text.find("refused a connection of process"), std::string::npos) << log.back().text;
 }
 
 TEST_F(ServedDevice, AMissingFieldIsNamedAndClosesTheConnection) {
