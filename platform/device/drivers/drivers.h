@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,10 @@ class Drivers {
   virtual void set_power_status(const PowerStatus& status) = 0;
   virtual void set_power_failing(bool failing) = 0;
   virtual bool power_failing() const = 0;
+  // Called (on the thread that set the record) after each change of the line status, so that
+  // the power manager applies the other source's timeout at once. One listener; an empty
+  // function removes it, and returns only once no call to the old one is running.
+  virtual void set_power_source_listener(std::function<void()> listener) { (void)listener; }
   // False (and nothing changes) for a rate that is negative, not finite or above 6000.
   virtual bool set_battery_model(const BatteryModel& model) = 0;
   virtual BatteryModel battery_model() const = 0;

@@ -40,10 +40,23 @@ class LocalDrivers final : public Drivers {
   }
 
   void set_power_status(const PowerStatus& status) override {
-    std::lock_guard lock(mutex_);
-    advance();
-    power_ = status;
-    exact_percent_ = status.battery_life_percent;
+    bool source_changed = false;
+    {
+      std::lock_guard lock(mutex_);
+      advance();
+      source_changed = power_.ac_line_status != status.ac_line_status;
+      power_ = status;
+      exact_percent_ = status.battery_life_percent;
+    }
+    if (source_changed) {
+      std::lock_guard lock(listener_mutex_);
+      if (listener_) listener_();
+    }
+  }
+
+  void set_power_source_listener(std::function<void()> listener) override {
+    std::lock_guard lock(listener_mutex_);
+    listener_ = std::move(listener);
   }
 
   void set_power_failing(bool failing) override {
@@ -164,6 +177,8 @@ class LocalDrivers final : public Drivers {
   std::map<uint32_t, uint64_t> hal_counts_;
   bool display_refusing_ = false;
   std::string oem_info_;
+  std::mutex listener_mutex_;  // held while the listener runs
+  std::function<void()> listener_;
 };
 
 }  // namespace

@@ -16,9 +16,6 @@ namespace {
 
 constexpr int32_t kSuccess = 0;
 constexpr uint32_t kRegDword = 4;
-// How often a screen that would go off sooner on the other power source looks at the source
-// (the power driver tells no one of a change).
-constexpr uint64_t kSourcePollMs = 30000;
 
 uint32_t read_dword(Registry& registry, KeyId key, std::u16string_view name) {
   uint32_t type = 0;
@@ -53,6 +50,8 @@ PowerManager::PowerManager(Clock& clock, Log& log, Objects& objects, Registry& r
     log_.write("power manager: timeouts battery=" + std::to_string(timeouts_.battery_seconds) +
                " ac=" + std::to_string(timeouts_.ac_seconds));
   }
+  // A change of power source may bring the deadline forward: the thread looks again.
+  drivers_.set_power_source_listener([this] { objects_.set_event(wake_event_); });
   thread_ = std::thread([this] { run(); });
   // Boot is over once the thread waits for its event: a pulse from then on reaches it, and an
   // advance of a virtual clock finds it among the clock's threads.
@@ -68,6 +67,7 @@ PowerManager::PowerManager(Clock& clock, Log& log, Objects& objects, Registry& r
 }
 
 PowerManager::~PowerManager() {
+  drivers_.set_power_source_listener({});
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -125,17 +125,13 @@ uint32_t PowerManager::check_locked() {
     return seconds ? last_input_ms_ + uint64_t(seconds) * 1000 : Clock::kNoDeadline;
   };
   const uint64_t mine = deadline(on_ac ? timeouts_.ac_seconds : timeouts_.battery_seconds);
-  const uint64_t other = deadline(on_ac ? timeouts_.battery_seconds : timeouts_.ac_seconds);
   if (now >= mine) {
     screen_on_ = false;
     ++changes_;
     return Objects::kInfinite;
   }
-  uint64_t wake = mine;
-  // The other source would end the count sooner: notice a change of source in good time.
-  if (other < mine) wake = std::min(wake, other > now ? other : now + kSourcePollMs);
-  if (wake == Clock::kNoDeadline) return Objects::kInfinite;
-  return uint32_t(std::min<uint64_t>(wake - now, Objects::kInfinite - 1));
+  if (mine == Clock::kNoDeadline) return Objects::kInfinite;
+  return uint32_t(std::min<uint64_t>(mine - now, Objects::kInfinite - 1));
 }
 
 void PowerManager::run() {

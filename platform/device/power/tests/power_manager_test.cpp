@@ -149,8 +149,15 @@ TEST_F(PowerManagerTest, ChangeOfSourceAppliesTheOtherTimeout) {
   start();
   advance_s(200);
   EXPECT_TRUE(power_->screen_on());
-  set_external_power(false);  // past the battery timeout already: off within half a minute
-  advance_s(30);
+  set_external_power(false);  // past the battery timeout already: off at once
+  advance_s(0);
+  EXPECT_FALSE(power_->screen_on());
+  // Back on external power after input: the longer timeout counts from that input.
+  EXPECT_TRUE(power_->user_input());
+  set_external_power(true);
+  advance_s(299);
+  EXPECT_TRUE(power_->screen_on());
+  advance_s(1);
   EXPECT_FALSE(power_->screen_on());
 }
 
