@@ -41,6 +41,10 @@ bool write_png(const Frame& frame, const std::string& path, std::string* error) 
   png_init_io(png, file.get());
   png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A screenshot is mostly flat colour: one filter (the left neighbour) and the fastest
+  // compression keep it small at a fraction of the cost of trying every filter on every row.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {

@@ -33,6 +33,10 @@ bool write_png(const Surface& surface, const std::string& path, std::string* err
   png_init_io(png, file.get());
   png_set_IHDR(png, info, png_uint_32(surface.width), png_uint_32(surface.height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Screen contents are mostly flat colour: one filter (the left neighbour) and the fastest
+  // compression keep the file small at a fraction of the cost of trying every filter.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < surface.height; ++y) {
     const uint32_t* in = surface.pixels + ptrdiff_t(y) * surface.stride;
