@@ -7,6 +7,7 @@
 #include <map>
 
 #include "cectl.h"
+#include "device/transport/pointer_messages.h"
 #include "device/transport/push.h"
 #include "device/transport/remote.h"
 
@@ -16,47 +17,14 @@ using namespace ce::device;
 
 namespace {
 
-// Messages whose parameters carry pointers: they cannot be sent from another process as
-// plain numbers.
+// Messages whose parameters carry pointers, by name: they cannot be sent from another process
+// as plain numbers (the device's own table).
 const std::map<std::string, uint32_t>& pointer_messages() {
-  static const std::map<std::string, uint32_t> m = {
-      {"WM_CREATE", WM_CREATE},
-      {"WM_NCCREATE", WM_NCCREATE},
-      {"WM_SETTEXT", WM_SETTEXT},
-      {"WM_GETTEXT", WM_GETTEXT},
-      {"WM_SETTINGCHANGE", WM_SETTINGCHANGE},
-      {"WM_GETMINMAXINFO", 0x0024},
-      {"WM_DRAWITEM", 0x002B},
-      {"WM_MEASUREITEM", 0x002C},
-      {"WM_DELETEITEM", 0x002D},
-      {"WM_COMPAREITEM", 0x0039},
-      {"WM_WINDOWPOSCHANGING", WM_WINDOWPOSCHANGING},
-      {"WM_WINDOWPOSCHANGED", WM_WINDOWPOSCHANGED},
-      {"WM_COPYDATA", 0x004A},
-      {"WM_NOTIFY", WM_NOTIFY},
-      {"WM_HELP", WM_HELP},
-      {"WM_STYLECHANGING", 0x007C},
-      {"WM_STYLECHANGED", WM_STYLECHANGED},
-      {"WM_NCCALCSIZE", WM_NCCALCSIZE},
-      {"WM_INITDIALOG", WM_INITDIALOG},
-      {"CB_GETEDITSEL", CB_GETEDITSEL},
-      {"CB_ADDSTRING", CB_ADDSTRING},
-      {"CB_GETLBTEXT", CB_GETLBTEXT},
-      {"CB_INSERTSTRING", CB_INSERTSTRING},
-      {"CB_FINDSTRING", CB_FINDSTRING},
-      {"CB_SELECTSTRING", CB_SELECTSTRING},
-      {"CB_GETDROPPEDCONTROLRECT", CB_GETDROPPEDCONTROLRECT},
-      {"CB_FINDSTRINGEXACT", CB_FINDSTRINGEXACT},
-      {"TCM_GETITEMW", TCM_GETITEMW},
-      {"TCM_SETITEMW", TCM_SETITEMW},
-      {"TCM_INSERTITEMW", TCM_INSERTITEMW},
-      {"TCM_GETITEMRECT", TCM_GETITEMRECT},
-      {"TCM_HITTEST", TCM_HITTEST},
-      {"TCM_ADJUSTRECT", TCM_ADJUSTRECT},
-      {"PSM_ADDPAGE", PSM_ADDPAGE},
-      {"PSM_SETTITLEW", PSM_SETTITLEW},
-      {"PSM_SETFINISHTEXTW", PSM_SETFINISHTEXTW},
-  };
+  static const std::map<std::string, uint32_t> m = [] {
+    std::map<std::string, uint32_t> names;
+    for (const PointerMessage& p : kPointerMessages) names[p.name] = p.message;
+    return names;
+  }();
   return m;
 }
 
@@ -95,8 +63,8 @@ uint32_t message_of(const std::string& text) {
     throw Usage("MSG \"" + text + "\" is not a message number or name");
   }
   uint32_t m = base + (offset.empty() ? 0 : uint32_t(parse_ranged(offset, "MSG offset", 0xFFFF)));
-  for (const auto& [n, v] : pointer_messages())
-    if (v == m) throw Refused(n + " carries a pointer and cannot be sent from another process");
+  if (const PointerMessage* p = pointer_message(m))
+    throw Refused(std::string(p->name) + " carries a pointer and cannot be sent from another process");
   return m;
 }
 
