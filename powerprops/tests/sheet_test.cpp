@@ -115,6 +115,24 @@ const LinkCase kLinks[] = {
 INSTANTIATE_TEST_SUITE_P(Models, LinkText, ::testing::ValuesIn(kLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sheet's callback answers: the version value the platform asks for, the link text slot
+// copied whole, and nothing for the messages it does not handle.
+TEST(Sheet, CallbackAnswersVersionAndLinkText) {
+  EXPECT_EQ(PropSheetCallback(nullptr, PSCB_GETVERSION, 0), 0x20E);
+  for (UINT other : {0u, UINT(PSCB_PRECREATE), UINT(PSCB_GETTITLE), UINT(PSCB_NOPRESHEET), 7u}) {
+    EXPECT_EQ(PropSheetCallback(nullptr, other, 0), 0) << "message " << other;
+  }
+  // A slot of 255 characters, the longest it holds, fills the platform's 256-character buffer.
+  for (int i = 0; i < 255; i++) g_szLinkText[i] = WCHAR('a' + i % 26);
+  g_szLinkText[255] = 0;
+  WCHAR buffer[257];
+  for (WCHAR& c : buffer) c = 0xFFFF;
+  EXPECT_EQ(PropSheetCallback(nullptr, PSCB_GETLINKTEXT, reinterpret_cast<LPARAM>(buffer)), 1);
+  EXPECT_EQ(utf8(buffer), utf8(g_szLinkText));
+  EXPECT_EQ(buffer[255], 0);
+  EXPECT_EQ(buffer[256], 0xFFFF) << "nothing is written past the terminator";
+}
+
 // What changes on the backpack driver while the sheet is open, and whether the next tick ends
 // the program.
 enum class Change { Nothing, Attach, AttachAbsent, Detach, Fail };
