@@ -77,7 +77,13 @@ TEST(StringSlots, TheOemTextChoosesTheLinkText) {
     WORD variant;
     const char* link;
   };
+  // The OEM text is read into 128 characters: a token that ends in the last of them counts, one
+  // cut by the end does not.
+  const std::string fits = std::string(123, 'x') + "5230";
+  const std::string cut = std::string(124, 'x') + "5230";
   const Case cases[] = {
+      {fits.c_str(), 1, kLinkText5230},
+      {cut.c_str(), 0, kLinkText},
       {"", 0, kLinkText},
       {"Pocket PC handset", 0, kLinkText},
       {"Handset X5270 rev. B", 0, kLinkText},
