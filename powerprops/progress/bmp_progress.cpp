@@ -6,7 +6,7 @@ BB_CBmpProgress g_MainBar;
 BB_CBmpProgress g_SecondBar;
 
 BB_CBmpProgress::BB_CBmpProgress()
-    : m_bHideText(0), m_hBitmap(NULL), m_hMemDC(NULL), m_nInnerWidth(0), m_nInnerHeight(0), m_nPos(0) {
+    : m_hBitmap(NULL), m_hMemDC(NULL), m_nInnerWidth(0), m_nInnerHeight(0), m_nPos(0), m_bHideText(0) {
   memset(&m_rcText, 0, sizeof(m_rcText));
 }
 

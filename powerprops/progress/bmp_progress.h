@@ -14,9 +14,6 @@ class BB_CBmpProgress : public HAL_CWndProc {
   void Destroy();
   LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
-  // Written directly by the owner: when non-zero the position text is not drawn.
-  BOOL m_bHideText;
-
  protected:
   HBITMAP m_hBitmap;
   HDC m_hMemDC;
@@ -24,6 +21,11 @@ class BB_CBmpProgress : public HAL_CWndProc {
   int m_nInnerWidth;
   int m_nInnerHeight;
   int m_nPos;
+
+ public:
+  // Written directly by the owner: when non-zero the position text is not drawn. The last field
+  // of the record.
+  BOOL m_bHideText;
 };
 
 // The program's two bars: the main battery (control 1118) and the second battery (control 1119).

@@ -71,6 +71,23 @@ Shot reference_text(const char16_t* text, int width, int height) {
   return s;
 }
 
+// The record of a bar: the base's window and saved procedure, then the bitmap, the memory context,
+// the text rectangle, the inner sizes, the position and last the public text switch.
+TEST(BarRecord, FieldsLieInTheirOrderAfterTheBasesAndStartAtZero) {
+  BB_CBmpProgress bar;
+  std::vector<const void*> at = BarFields::field_addresses(bar);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]) << "field " << i;
+  EXPECT_EQ(bar.m_bHideText, 0);
+  EXPECT_EQ(BarFields::pos(bar), 0);
+  EXPECT_EQ(BarFields::bitmap(bar), nullptr);
+  EXPECT_EQ(BarFields::mem_dc(bar), nullptr);
+  EXPECT_EQ(BarFields::inner_width(bar), 0);
+  EXPECT_EQ(BarFields::inner_height(bar), 0);
+  RECT text = BarFields::text_rect(bar);
+  EXPECT_TRUE(IsRectEmpty(&text) && text.left == 0 && text.top == 0);
+  EXPECT_EQ(bar.GetHwnd(), nullptr);
+}
+
 struct BarOnPage : ::testing::Test {
   explicit BarOnPage(const ce::device::Screen& screen = kPortrait) : host(on_screen(screen)) {
     host.create(IDD_STATUS_PAGE, plain_dialog_proc);
