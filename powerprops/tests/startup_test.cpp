@@ -157,6 +157,28 @@ TEST(RunCounters, WithoutTheLogKeyNothingIsWrittenAnywhere) {
   EXPECT_EQ(program.registry_text(), before);
 }
 
+TEST(MainWindow, IsAnEmptyVisibleWindowOfItsClass) {
+  Program program;
+  program.start();
+  HWND main = program.main_window();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(uint32_t(GetWindowLongW(main, GWL_EXSTYLE)), uint32_t(WS_EX_CAPTIONOKBTN | WS_EX_NODRAG));
+  EXPECT_EQ(uint32_t(GetWindowLongW(main, GWL_STYLE)), uint32_t(WS_VISIBLE));
+  EXPECT_EQ(GetParent(main), nullptr);
+  EXPECT_EQ(GetWindowTextLengthW(main), 0) << "no title";
+  EXPECT_EQ(GetWindow(program.sheet(), GW_OWNER), main) << "the sheet's owner";
+
+  WNDCLASSW wc;
+  ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"CPL_Power", &wc));
+  EXPECT_EQ(wc.style, UINT(CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(wc.lpfnWndProc, MainWndProc);
+  EXPECT_EQ(wc.cbClsExtra | wc.cbWndExtra, 0);
+  EXPECT_NE(wc.hIcon, nullptr) << "icon 341";
+  EXPECT_EQ(wc.hCursor, nullptr);
+  EXPECT_EQ(wc.hbrBackground, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(wc.lpszMenuName, nullptr);
+}
+
 TEST(MainWindow, ActivationSetsTheNavigationBarTitle) {
   Program program;
   program.start();
