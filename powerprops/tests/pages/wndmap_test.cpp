@@ -10,8 +10,9 @@
 #include "progress/bmp_progress.h"
 #include "progress/wndproc.h"
 
-// realloc can be made to fail: each armed failure refuses one call that grows a block, so that a
-// test can make the map's growth of either array fail. Everything else goes to the C library.
+// realloc can be made to fail: each armed failure refuses one call that resizes a block to a
+// non-zero size, so that a test can make the growth or the shrinking of either array fail.
+// Everything else goes to the C library.
 namespace {
 int g_failing_growths = 0;
 int g_skip_growths = 0;  // growths let through before the failures start
@@ -131,6 +132,41 @@ TEST(WndMap, AFailedGrowthOfEitherArrayLeavesTheCountUnchanged) {
   }
 }
 
+TEST(WndMap, AFailedShrinkKeepsTheLargerBlockAndStillDropsTheEntry) {
+  struct Case {
+    const char* name;
+    int skip, failures;
+    bool keys_kept, values_kept;
+  };
+  const Case cases[] = {
+      {"both", 0, 2, true, true},
+      {"keys", 0, 1, true, false},
+      {"values", 1, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HAL_CWndMap m{};
+    for (uintptr_t i = 1; i <= 3; ++i) ASSERT_TRUE(WndMapAdd(&m, h(i), obj(i * 10)));
+    HWND* keys = m.keys;
+    HAL_CWndProc** values = m.values;
+    g_skip_growths = c.skip;
+    g_failing_growths = c.failures;
+    ASSERT_TRUE(WndMapRemoveAt(&m, 0));
+    g_failing_growths = 0;
+    g_skip_growths = 0;
+    if (c.keys_kept) {
+      EXPECT_EQ(m.keys, keys);
+    }
+    if (c.values_kept) {
+      EXPECT_EQ(m.values, values);
+    }
+    EXPECT_EQ(entries(m), (Entries{{h(2), obj(20)}, {h(3), obj(30)}}));
+    ASSERT_TRUE(WndMapAdd(&m, h(4), obj(40)));
+    EXPECT_EQ(entries(m), (Entries{{h(2), obj(20)}, {h(3), obj(30)}, {h(4), obj(40)}}));
+    WndMapRemoveAll(&m);
+  }
+}
+
 TEST(WndMapDeathTest, AccessOutsideTheMapEndsTheProcessWithArrayBoundsExceeded) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   HAL_CWndMap m{};
@@ -178,7 +214,8 @@ class Subclassing : public ::testing::Test {
       w = CreateWindowExW(0, L"MapProbe", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
   }
   void TearDown() override {
-    for (HWND w : windows_) DestroyWindow(w);
+    for (HWND w : windows_)
+      if (w) DestroyWindow(w);
   }
   static WNDPROC proc_of(HWND w) { return reinterpret_cast<WNDPROC>(GetWindowLongW(w, GWL_WNDPROC)); }
   static LRESULT ask(HWND w) { return SendMessageW(w, kWhoAreYou, 0, 0); }
@@ -241,7 +278,33 @@ TEST_F(Subclassing, AWindowOutsideTheMapGetsTheDefaultProcedure) {
   WCHAR text[16] = {};
   GetWindowTextW(a, text, 16);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), u"plain");
+
+  // An entry without an object, and no map at all, are answered the same way.
+  ASSERT_TRUE(WndMapAdd(HAL_CWndProc::s_pWndMap, a, nullptr));
+  EXPECT_EQ(ask(a), 0);
+  WndMapRemoveAt(HAL_CWndProc::s_pWndMap, WndMapFind(HAL_CWndProc::s_pWndMap, a));
+  HAL_CWndMap* map = HAL_CWndProc::s_pWndMap;
+  HAL_CWndProc::s_pWndMap = nullptr;
+  EXPECT_EQ(ask(a), 0);
+  HAL_CWndProc::s_pWndMap = map;
   SetWindowLongW(a, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(class_proc));
+}
+
+TEST_F(Subclassing, AWindowDestroyedWhileAttachedKeepsItsEntryUntilUnsubclass) {
+  HWND a = windows_[0];
+  Probe p;
+  p.Subclass(a);
+  DestroyWindow(a);
+  windows_[0] = nullptr;
+  int index = WndMapFind(HAL_CWndProc::s_pWndMap, a);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(WndMapValueAt(HAL_CWndProc::s_pWndMap, index), &p);
+  EXPECT_EQ(p.GetHwnd(), a);
+
+  p.Unsubclass();
+  EXPECT_EQ(WndMapFind(HAL_CWndProc::s_pWndMap, a), -1);
+  EXPECT_EQ(p.GetHwnd(), nullptr);
+  EXPECT_EQ(p.old_proc(), nullptr);
 }
 
 TEST_F(Subclassing, AFailedGrowthStillReplacesTheProcedureAndTheWindowGetsDefaultBehaviour) {
