@@ -67,6 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
         Counting{"RotateInterval", config("\"RotateInterval\"=dword:fa"), 0, 0, -1, -1, 250}),
     [](const ::testing::TestParamInfo<Counting>& info) { return std::string(info.param.name); });
 
+TEST(Initialisation, NoWindowWithoutTheClass) {
+  Config setup;
+  setup.registry = launcher_slot("0");
+  Plugin plugin(setup);
+  ASSERT_TRUE(UnregisterClassW(L"Tessaly", g_hInst));
+  EXPECT_EQ(plugin.init(), nullptr);
+  EXPECT_EQ(g_dwIconCount, 1u) << "the configuration is read all the same";
+  EXPECT_NE(g_IconSlots[0].hIcon, nullptr);
+}
+
 // The width of an icon's colour image.
 int icon_width(HICON icon) {
   ICONINFO info{};

@@ -1,9 +1,40 @@
 // The item window: taps, navigation, the refresh query, selection and painting, launching, and
 // the messages it only logs.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "coredll/gwes/input.h"
 #include "plugin_fixture.h"
+
+namespace {
+
+// This test program's ShellExecuteExW stands in front of coredll's: it keeps a copy of every
+// launch record as the item filled it, and what the call gave back, and passes the call on.
+struct ShellCall {
+  SHELLEXECUTEINFOW given;  // as the item filled it; its pointers are only compared with null
+  std::string verb, file, params;
+  BOOL result;
+  HANDLE process;
+};
+std::vector<ShellCall>& shell_calls() {
+  static std::vector<ShellCall> calls;
+  return calls;
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info) {
+  static auto real = reinterpret_cast<BOOL(WINAPI*)(LPSHELLEXECUTEINFOW)>(dlsym(RTLD_NEXT, "ShellExecuteExW"));
+  if (!real) throw std::runtime_error("no ShellExecuteExW after the test program's");
+  ShellCall call{*info, todayplug_test::utf8(info->lpVerb), todayplug_test::utf8(info->lpFile),
+                 todayplug_test::utf8(info->lpParameters), FALSE, nullptr};
+  call.result = real(info);
+  call.process = info->hProcess;
+  shell_calls().push_back(call);
+  return call.result;
+}
 
 namespace {
 
@@ -152,6 +183,7 @@ TEST(RefreshQuery, WaitsForTheShell) {
   SetEvent(ready);
   EXPECT_TRUE(plugin.query());
   EXPECT_EQ(plugin.tli.cyp, 26u);
+  EXPECT_EQ(plugin.log("Tessaly : 0 =="), (Lines{"Tessaly : 0 == ptliItem->cyp"}));
   EXPECT_EQ(g_nPowerIconId, 112);
   CloseHandle(ready);
 }
@@ -299,6 +331,90 @@ TEST(Launching, EachKindOfSlot) {
                                      "\\windows\\app3.exe \"-page 2\" " + std::string(kUnmapped),
                                      "\\windows\\battpanel.exe \"\" ok"}));
   EXPECT_EQ(plugin.log("Tessaly : Can't"), (Lines{"Tessaly : Can't open AP", "Tessaly : Can't open AP"}));
+}
+
+TEST(Launching, RecordOpensTheProgramAndKeepsNoHandle) {
+  Config setup;
+  setup.registry = config("\"PowerIconSlot\"=dword:0") + slot(1, app(1) + "\n\"LaunchApParam\"=\"-page 2\"") +
+                   slot(2, app(2));
+  Plugin plugin(setup);
+  for (const char* path : {"\\windows\\battpanel.exe", "\\windows\\app1.exe", "\\windows\\app2.exe"}) {
+    ASSERT_TRUE(ce::device::current().launcher().set_program(path, "/bin/true"));
+  }
+  ASSERT_NE(plugin.init(), nullptr);
+  shell_calls().clear();
+  for (int slot_index : {0, 1, 2}) LaunchSlot(slot_index);
+
+  struct Expected {
+    const char* file;
+    const char* params;
+  };
+  const Expected expected[] = {{"\\windows\\battpanel.exe", ""}, {"\\windows\\app1.exe", "-page 2"},
+                               {"\\windows\\app2.exe", ""}};
+  ASSERT_EQ(shell_calls().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const ShellCall& c = shell_calls()[i];
+    SCOPED_TRACE(expected[i].file);
+    EXPECT_EQ(c.given.cbSize, sizeof(SHELLEXECUTEINFOW));
+    EXPECT_EQ(c.given.fMask, ULONG(SEE_MASK_NOCLOSEPROCESS));
+    EXPECT_EQ(c.given.hwnd, nullptr);
+    EXPECT_EQ(c.verb, "open");
+    EXPECT_EQ(c.file, expected[i].file);
+    EXPECT_NE(c.given.lpParameters, nullptr) << "an empty string, never null";
+    EXPECT_EQ(c.params, expected[i].params);
+    EXPECT_EQ(c.given.lpDirectory, nullptr);
+    EXPECT_EQ(c.given.nShow, SW_SHOW);
+    EXPECT_EQ(c.given.hInstApp, nullptr);
+    EXPECT_EQ(c.given.lpIDList, nullptr);
+    EXPECT_EQ(c.given.lpClass, nullptr);
+    EXPECT_EQ(c.given.hkeyClass, nullptr);
+    EXPECT_EQ(c.given.dwHotKey, 0u);
+    EXPECT_EQ(c.given.hIcon, nullptr);
+    EXPECT_EQ(c.given.hProcess, nullptr);
+    ASSERT_TRUE(c.result);
+    ASSERT_NE(c.process, nullptr);
+    EXPECT_FALSE(CloseHandle(c.process)) << "the item closed the process handle at once";
+  }
+  EXPECT_TRUE(plugin.log("Tessaly : Can't").empty());
+}
+
+// When both special indices name one slot, that slot is the battery slot for drawing and launching.
+TEST(Launching, SharedSpecialIndexIsTheBatterySlot) {
+  Config setup;
+  setup.registry = config("\"PowerIconSlot\"=dword:2\n\"RotateIconSlot\"=dword:2") + slot(0) + slot(1) +
+                   "[HKEY_LOCAL_MACHINE\\SYSTEM\\GDI\\ROTATION]\n\"Angle\"=dword:0\n";
+  setup.power.battery_life_percent = 90;
+  Plugin plugin(setup);
+  ASSERT_TRUE(ce::device::current().launcher().set_program("\\windows\\battpanel.exe", "/bin/true"));
+  ASSERT_NE(plugin.init(), nullptr);
+  ASSERT_EQ(g_dwIconCount, 4u);
+  ASSERT_EQ(g_nPowerIconId, 111);
+
+  // Draw the battery and the rotation pictures beside the strip, over the same watermark, and
+  // compare slot 2's cell (left edge 54) with each.
+  HDC dc = GetDC(plugin.item);
+  const int cell = 24, battery_x = 150, rotation_x = 190;
+  for (auto [id, x] : {std::pair{111, battery_x}, std::pair{116, rotation_x}}) {
+    HICON icon = static_cast<HICON>(LoadImageW(g_hInst, MAKEINTRESOURCE(id), IMAGE_ICON, cell, cell, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon, nullptr);
+    DrawIconEx(dc, x, 1, icon, cell, cell, 0, nullptr, DI_NORMAL);
+    DestroyIcon(icon);
+  }
+  ReleaseDC(plugin.item, dc);
+  int battery_diffs = 0, rotation_diffs = 0;
+  for (int y = 1; y < 1 + cell; ++y) {
+    for (int dx = 0; dx < cell; ++dx) {
+      battery_diffs += plugin.pixel(54 + dx, y) != plugin.pixel(battery_x + dx, y);
+      rotation_diffs += plugin.pixel(54 + dx, y) != plugin.pixel(rotation_x + dx, y);
+    }
+  }
+  EXPECT_EQ(battery_diffs, 0) << "slot 2 shows the battery";
+  EXPECT_GT(rotation_diffs, 0) << "and not the rotation picture";
+
+  plugin.advance(5000);
+  plugin.tap(60);
+  EXPECT_EQ(launched(plugin), (Lines{"\\windows\\battpanel.exe \"\" ok"}));
+  EXPECT_EQ(plugin.drivers().display_orientation(), 0) << "the screen is not rotated";
 }
 
 TEST(Launching, RotationSlotTurnsTheScreenOncePerInterval) {
