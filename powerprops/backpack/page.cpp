@@ -116,7 +116,10 @@ static void PaintBackpackPage(HWND hDlg) {
       BITMAP bm;
       memset(&bm, 0, sizeof(bm));
       GetObjectW(g_hBarBitmap, sizeof(bm), &bm);
-      int nWidth = bm.bmWidth * g_nBarPercent / 100;
+      // The driver may report more than 100 (anything but 255 is shown); the bar never grows
+      // past the full bitmap, which just fills the frame. The text keeps the reported number.
+      int nPercent = g_nBarPercent > 100 ? 100 : g_nBarPercent;
+      int nWidth = bm.bmWidth * nPercent / 100;
       StretchBlt(hdc, 32, 67, nWidth, bm.bmHeight, g_hBarMemDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     }
     RECT rcPercent = {98, 66, 140, 77};

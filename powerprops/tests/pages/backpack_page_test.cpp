@@ -73,6 +73,11 @@ const Scenario kScenarios[] = {
      {{{40, 0x0000, 0x0080}, {"Li-ion", R, "", "", false, 0}},
       {{40, 0x0030, 0x0080}, {"Li-ion", R, "", "", true, 40}}}},
     {"ChemistryCodeZeroFirst", {{{40, 0x0020, 0x0000}, {"", R, "", "40 %", true, 40}}}},
+    // 255 from the start: taken over, but the frame, bar and percentage never show.
+    {"HiddenAt255FromStart",
+     {{{255, 0x0020, 0x0080}, {"NiMH", R, "", "255 %", false, 0}},
+      {{255, 0x0020, 0x0080}, {"NiMH", R, "", "255 %", false, 0}},
+      {{255, 0x0021, 0x0080}, {"NiMH", "State:", "Charging", "255 %", false, 0}}}},
 };
 
 struct BackpackPage : ::testing::Test {
@@ -150,6 +155,49 @@ TEST_F(BackpackPage, CaptionsTakeTheirFonts) {
   EXPECT_EQ(g_hActivePage, page);
 }
 
+// Chemistry code 0 gives control 1116 neither font nor text; the first known code gives both.
+TEST_F(BackpackPage, ChemistryCodeZeroLeavesTheCaptionAlone) {
+  start({40, 0x0020, 0x0000});
+  auto font = [&] { return reinterpret_cast<HFONT>(SendMessageW(host->item(IDC_BACKPACK_CHEMISTRY), WM_GETFONT, 0, 0)); };
+  EXPECT_NE(font(), g_hTitleFont);
+  EXPECT_EQ(host->text(IDC_BACKPACK_CHEMISTRY), "");
+  feed({40, 0x0020, 0x00C0});
+  host->tick();
+  EXPECT_EQ(font(), g_hTitleFont);
+  EXPECT_EQ(host->text(IDC_BACKPACK_CHEMISTRY), "Alkaline");
+}
+
+TEST_F(BackpackPage, ProcedureResults) {
+  start({40, 0x0021, 0x0040});
+  auto opens = [&] { return host->drivers().stream_counters("BAT2:").opens; };
+  EXPECT_EQ(opens(), 1u) << "initialisation asks the device once";
+  SetWindowTextW(page, L"Backpack");
+  struct Case {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    BOOL result;
+    uint64_t opens;  // a refresh asks the device twice
+  };
+  const Case cases[] = {
+      {"WM_TIMER of another id", WM_TIMER, 7, TRUE, 2},
+      {"WM_PAINT", WM_PAINT, 0, TRUE, 0},
+      {"WM_ACTIVATE inactive", WM_ACTIVATE, WA_INACTIVE, TRUE, 0},
+      {"WM_ACTIVATE active", WM_ACTIVATE, WA_ACTIVE, TRUE, 0},
+      {"WM_CLOSE", WM_CLOSE, 0, FALSE, 0},
+      {"WM_GETTEXTLENGTH (the default's result)", WM_GETTEXTLENGTH, 0, 8, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t before = opens();
+    EXPECT_EQ(BackpackDlgProc(page, c.msg, c.wParam, 0), c.result);
+    EXPECT_EQ(opens() - before, c.opens);
+  }
+  EXPECT_EQ(host->closes(), 0);
+  EXPECT_FALSE(BackpackDlgProc(page, WM_DESTROY, 0, 0));
+  EXPECT_FALSE(KillTimer(page, 106)) << "WM_DESTROY stopped timer 106";
+}
+
 class BackpackPaint : public BackpackPage, public ::testing::WithParamInterface<ce::device::Screen> {};
 
 // Charging at 40 %: the bar is bitmap 520 squeezed into 161 * 40 / 100 = 64 columns at (32, 67);
@@ -209,6 +257,22 @@ TEST_F(BackpackPage, HidingTheBarClearsTheFrame) {
   // The title and the separator stay.
   EXPECT_EQ(at(100, 24), 0u);
   EXPECT_GT(count(kTitleColour, {8, 0, 120, 24}), 10);
+}
+
+// A reported percentage above 100 is shown as its number, but the bar stops at the full bitmap,
+// inside the frame, instead of running over it.
+TEST_F(BackpackPage, OverFullPercentageStaysInsideTheFrame) {
+  start({150, 0x0020, 0x0040});
+  uncover();
+  const BitmapPixels bar = load_bitmap_pixels(IDB_BACKPACK_BAR);
+  EXPECT_EQ(utf8(g_szBackpackPercent), "150 %");
+  for (int y = 0; y < 10; ++y) {
+    // Columns clear of the percentage text, whose opaque background lies over the middle.
+    for (int x : {0, 40, 130, bar.width - 1}) ASSERT_EQ(at(32 + x, 67 + y), bar.at(x, y)) << x << "," << y;
+    ASSERT_EQ(at(193, 67 + y), 0xFFFFFFu) << "the bar ends at the full bitmap";
+    ASSERT_EQ(at(194, 67 + y), 0u) << "the frame's right edge stays";
+    ASSERT_EQ(at(195, 67 + y), 0xFFFFFFu) << "nothing beyond the frame";
+  }
 }
 
 TEST_F(BackpackPage, ErasesOnlyWhenThePercentageChangesOrTheBarGoes) {
