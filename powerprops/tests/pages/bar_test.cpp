@@ -268,8 +268,10 @@ TEST_F(BarOnPage, CreateOnAMissingControlReturnsZeroAndTakesNothing) {
   EXPECT_EQ(BarFields::inner_width(bar), 0);
   EXPECT_EQ(bar.GetHwnd(), nullptr);
   EXPECT_EQ(HAL_CWndProc::s_pWndMap->count, entries);
-  bar.SetPos(30);  // detached: nothing to invalidate, nothing breaks
+  bar.SetPos(30);  // detached: the position is kept, and no window of the bar is painted
   host.pump();
+  EXPECT_EQ(BarFields::pos(bar), 30);
+  EXPECT_EQ(bar.GetHwnd(), nullptr);
 }
 
 TEST_F(BarOnPage, DestroyReleasesEverythingOnceAndASecondDestroyDoesNothing) {
