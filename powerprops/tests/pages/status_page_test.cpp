@@ -89,7 +89,7 @@ constexpr const char* HB = "[ ]";
 struct Step {
   Power power;
   View view;
-  bool failing = false;  // the power driver fails: the tick's result is FALSE
+  bool failing = false;  // the power driver fails (in a tick, the tick's result is FALSE)
 };
 
 struct Scenario {
@@ -219,6 +219,8 @@ const Scenario kScenarios[] = {
       {{0, 255, 255}, hidden_unknown("[Battery power remaining:]", "[Unknown]", 255)},
       {{0, 1, 50}, level("Li-ion", 50)}}},
     {"HiddenUnknownBarTwoIsOff", 2, 0, {{{1, 128, 255}, ac_only(0)}, {{0, 255, 255}, unknown(0)}}},
+    // Only 1 turns the animation on: at 2 a charging battery's bar shows its percentage, text included.
+    {"MovingChargeBarTwoIsOff", 0, 2, {{{1, 8, 40}, charging("Li-ion", 40)}, {{1, 8, 41}, charging("Li-ion", 41)}}},
     // The second battery's percentage goes to the second bar, capped at 100, on ticks whose main
     // percentage is known, while a second battery is reported; its controls stay hidden.
     {"SecondBattery",
@@ -229,6 +231,14 @@ const Scenario kScenarios[] = {
       {{0, 1, 255, 4, 1, 30}, with_second(level("Li-ion", 80), 100)},
       {{0, 1, 80, 4, 1, 30}, with_second(level("Li-ion", 80), 30)},
       {{0, 1, 80, 4, 128, 60}, with_second(level("Li-ion", 80), 30)}}},
+    // A failing sample when the page is made: the template's state stays, the animation is not
+    // started (its first step on the next tick is 10) and the timer runs.
+    {"FailingSampleAtCreation",
+     0,
+     1,
+     {{{1, 8, 50}, {"_Li-ion", "_Battery power remaining:", "_Charging", "[_Event]", "[_State]", true, true, 0, false, 0, "1119"}, true},
+      {{1, 8, 50}, charging("Li-ion", 10, true)},
+      {{1, 8, 50}, charging("Li-ion", 20, true)}}},
     // A failing sample changes nothing and the tick answers FALSE; the next tick goes on.
     {"FailingSample",
      0,
@@ -244,7 +254,9 @@ TEST_P(StatusSequence, ShowsEachSampleAsTheStateTableSays) {
   setup.registry = switches(sc);
   setup.power = sc.steps[0].power.status();
   PageHost host(setup);
+  host.drivers().set_power_failing(sc.steps[0].failing);
   HWND page = host.create(IDD_STATUS_PAGE, StatusPageProc);
+  host.drivers().set_power_failing(false);
   EXPECT_EQ(seen(host), format(sc.steps[0].view)) << "at the page's creation";
   for (size_t i = 1; i < sc.steps.size(); ++i) {
     const Step& step = sc.steps[i];
@@ -324,6 +336,99 @@ TEST_F(StatusPage, TicksWithoutAStateChangeSendNoText) {
   host->tick();  // only the percentage
   for (const auto& m : rec.messages()) EXPECT_NE(m.message, UINT(WM_SETTEXT)) << "to control " << GetDlgCtrlID(m.hwnd);
   EXPECT_EQ(BarFields::pos(g_MainBar), 79);
+}
+
+// The switches under "\Software\OEM\Power": the value as stored when it is a REG_DWORD that fits
+// the 4-byte buffer, else 0; the key is only read, never made.
+struct SwitchCase {
+  const char* name;
+  const char* registry;  // .reg lines under the key; nullptr: no key
+  DWORD want;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusSwitches : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(StatusSwitches, ReadOemPowerFlagTakesOnlyADwordValue) {
+  const SwitchCase& c = GetParam();
+  HostSetup setup;
+  if (c.registry) setup.registry = std::string("[HKEY_LOCAL_MACHINE\\Software\\OEM\\Power]\n") + c.registry;
+  PageHost host(setup);
+  EXPECT_EQ(ReadOemPowerFlag(L"HiddenUnknownBar"), c.want);
+  HKEY key = nullptr;
+  LONG opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\OEM\\Power", 0, KEY_QUERY_VALUE, &key);
+  EXPECT_EQ(opened == ERROR_SUCCESS, c.registry != nullptr) << "the key is never made";
+  if (opened == ERROR_SUCCESS) RegCloseKey(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StatusSwitches,
+    ::testing::Values(SwitchCase{"NoKey", nullptr, 0},
+                      SwitchCase{"NoValue", "\"ShowMovingChargeBar\"=dword:00000001\n", 0},
+                      SwitchCase{"One", "\"HiddenUnknownBar\"=dword:00000001\n", 1},
+                      SwitchCase{"TwoAsStored", "\"HiddenUnknownBar\"=dword:00000002\n", 2},
+                      SwitchCase{"String", "\"HiddenUnknownBar\"=\"1\"\n", 0},
+                      SwitchCase{"FourBinaryBytes", "\"HiddenUnknownBar\"=hex:01,00,00,00\n", 0},
+                      SwitchCase{"EightBinaryBytes", "\"HiddenUnknownBar\"=hex:01,00,00,00,00,00,00,00\n", 0},
+                      SwitchCase{"DwordTypeWithEightBytes", "\"HiddenUnknownBar\"=hex(4):01,00,00,00,02,00,00,00\n", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Strings 4134 and 4135, and 4119 and 4158, ship with the same texts; with the slots told apart,
+// each label shows the slot of its table, and the chemistry label takes the title font before
+// each of its texts: at a state change, and again in every update of an absent or unknown battery.
+TEST_F(StatusPage, EachTextComesFromItsOwnSlotAndTheChemistryLabelGetsTheTitleFontFirst) {
+  HostSetup setup;
+  setup.power.ac_line_status = 0;
+  setup.power.battery_flag = 1;
+  setup.power.battery_chemistry = 4;
+  host.emplace(setup);
+  auto put = [](WCHAR* slot, const char* text) {
+    size_t i = 0;
+    for (; text[i]; ++i) slot[i] = WCHAR(text[i]);
+    slot[i] = 0;
+  };
+  put(g_szLiIon, "Li-ion#4134");
+  put(g_szLiIon2, "Li-ion#4135");
+  put(g_szUnknown, "Unknown#4119");
+  put(g_szUnknownBattery, "Unknown#4158");
+  page = host->create(IDD_STATUS_PAGE, StatusPageProc);
+  ASSERT_EQ(text(IDC_MAIN_CHEMISTRY), "Li-ion#4134");
+
+  HWND chemistry = host->item(IDC_MAIN_CHEMISTRY);
+  std::string log;
+  ce::test::MessageRecorder rec;
+  rec.subclass(chemistry);
+  rec.on(WM_SETFONT, [&](HWND h, UINT, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+    if (h == chemistry) log += reinterpret_cast<HFONT>(wp) == g_hTitleFont && lp == TRUE ? "F " : "F? ";
+    return std::nullopt;
+  });
+  rec.on(WM_SETTEXT, [&](HWND h, UINT, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (h == chemistry) log += "'" + utf8(reinterpret_cast<const WCHAR*>(lp)) + "' ";
+    return std::nullopt;
+  });
+  const struct {
+    Power power;
+    const char* chemistry_messages;
+    const char* value;  // 2204, in brackets when hidden
+  } ticks[] = {
+      {{0, 2, 80, 5}, "F 'Li-ion#4135' ", " "},
+      {{0, 1, 80, 255}, "F 'Unknown#4119' ", " "},
+      {{0, 128, 255, 4}, "F 'Li-ion#4134' F 'Unknown#4158' ", "[Unknown#4119]"},
+      {{0, 128, 255, 4}, "F 'Unknown#4158' ", "[Unknown#4119]"},  // no state change
+      {{0, 255, 255, 4}, "F 'Li-ion#4134' F 'Unknown#4119' ", "[Unknown#4119]"},
+      {{0, 3, 60, 1}, "F 'Alkaline' ", "Unknown#4119"},
+      {{0, 3, 61, 2}, "", "Unknown#4119"},  // no state change
+      {{1, 128, 255, 0}, "F ' ' F 'Unknown#4158' ", "[ ]"},
+  };
+  for (size_t i = 0; i < std::size(ticks); ++i) {
+    SCOPED_TRACE("tick " + std::to_string(i + 1));
+    log.clear();
+    host->set_power(ticks[i].power.status());
+    host->tick();
+    EXPECT_EQ(log, ticks[i].chemistry_messages);
+    std::string value = text(IDC_MAIN_VALUE);
+    EXPECT_EQ(host->visible(IDC_MAIN_VALUE) ? value : "[" + value + "]", ticks[i].value);
+  }
 }
 
 TEST_F(StatusPage, NotificationsOtherThanTheFourListedRunATick) {
