@@ -116,10 +116,8 @@ static void PaintBackpackPage(HWND hDlg) {
       BITMAP bm;
       memset(&bm, 0, sizeof(bm));
       GetObjectW(g_hBarBitmap, sizeof(bm), &bm);
-      // The driver may report more than 100 (anything but 255 is shown); the bar never grows
-      // past the full bitmap, which just fills the frame. The text keeps the reported number.
-      int nPercent = g_nBarPercent > 100 ? 100 : g_nBarPercent;
-      int nWidth = bm.bmWidth * nPercent / 100;
+      // Not clamped: a driver's 101 to 254 draws a bar longer than its frame.
+      int nWidth = bm.bmWidth * g_nBarPercent / 100;
       StretchBlt(hdc, 32, 67, nWidth, bm.bmHeight, g_hBarMemDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     }
     RECT rcPercent = {98, 66, 140, 77};
