@@ -431,6 +431,63 @@ TEST_F(StatusPage, EachTextComesFromItsOwnSlotAndTheChemistryLabelGetsTheTitleFo
   }
 }
 
+// The two cells of the state line as painted: where both controls of a cell are visible, the
+// upper one (2203 over 2240, 2204 over 2241) is what is seen, a blank one included.
+TEST_F(StatusPage, TheUpperControlOfEachCellIsWhatIsSeen) {
+  HostSetup setup;
+  setup.power.ac_line_status = 0;
+  setup.power.battery_flag = 3;  // any other value: all four shown, 2203 and 2204 with texts
+  create(setup);
+  auto inked = [&](int id) {
+    RECT r;
+    GetWindowRect(host->item(id), &r);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        uint32_t p = host->pixel(x, y);
+        if ((p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return true;
+      }
+    return false;
+  };
+  auto all_visible = [&] {
+    for (int id : {IDC_MAIN_REMAINING, IDC_MAIN_VALUE, IDC_MAIN_STATE_LABEL, IDC_MAIN_STATE_VALUE})
+      if (!host->visible(id)) return false;
+    return true;
+  };
+  ASSERT_TRUE(all_visible());
+  ASSERT_EQ(text(IDC_MAIN_REMAINING), R);
+  ASSERT_EQ(text(IDC_MAIN_STATE_LABEL), B);
+  EXPECT_TRUE(inked(IDC_MAIN_STATE_LABEL)) << "the remaining label shows over the blank state label";
+  EXPECT_TRUE(inked(IDC_MAIN_STATE_VALUE)) << "\"Unknown\" shows over the blank state value";
+
+  // The charging texts left under blank upper controls: an unknown line status at a change to
+  // charging, then the line known again with the last state, so step 7 shows all four.
+  ce::device::PowerStatus s = host->drivers().power_status();
+  s.battery_flag = 1;
+  host->set_power(s);
+  host->tick();
+  s.ac_line_status = 255;
+  s.battery_flag = 8;
+  host->set_power(s);
+  host->tick();
+  s.ac_line_status = 0;
+  s.battery_flag = 1;
+  host->set_power(s);
+  host->tick();
+  ASSERT_TRUE(all_visible());
+  ASSERT_EQ(text(IDC_MAIN_REMAINING), B);
+  ASSERT_EQ(text(IDC_MAIN_STATE_LABEL), "State:");
+  ASSERT_EQ(text(IDC_MAIN_STATE_VALUE), "Charging");
+  EXPECT_FALSE(inked(IDC_MAIN_STATE_LABEL)) << "the blank remaining label covers \"State:\"";
+  EXPECT_FALSE(inked(IDC_MAIN_STATE_VALUE)) << "the blank remaining value covers \"Charging\"";
+
+  // Charging: the upper controls are hidden and the state line shows.
+  s.battery_flag = 8;
+  host->set_power(s);
+  host->tick();
+  EXPECT_TRUE(inked(IDC_MAIN_STATE_LABEL));
+  EXPECT_TRUE(inked(IDC_MAIN_STATE_VALUE));
+}
+
 TEST_F(StatusPage, NotificationsOtherThanTheFourListedRunATick) {
   HostSetup setup;
   setup.registry = "[HKEY_LOCAL_MACHINE\\Software\\OEM\\Power]\n\"ShowMovingChargeBar\"=dword:00000001\n";
