@@ -14,19 +14,17 @@ struct TimeoutSettings {
   DWORD fACEnabled;
 };
 
-struct TimeoutChoice {
-  LPCWSTR pszNumber;
-  DWORD dwSeconds;
-};
-
-static const TimeoutChoice g_BattTimeoutSecs[] = {
-    {L"1 ", 60}, {L"2 ", 120}, {L"3 ", 180}, {L"4 ", 240}, {L"5 ", 300},
-};
-static const TimeoutChoice g_ACTimeoutSecs[] = {
-    {L"1 ", 60}, {L"2 ", 120}, {L"5 ", 300}, {L"10 ", 600}, {L"15 ", 900}, {L"30 ", 1800},
-};
+// The choices of each list: the seconds stored for an entry and the number its text starts with.
+static const DWORD g_BattTimeoutSecs[] = {60, 120, 180, 240, 300};
+static const LPCWSTR g_BattTimeoutNumbers[] = {L"1 ", L"2 ", L"3 ", L"4 ", L"5 "};
+static const DWORD g_ACTimeoutSecs[] = {60, 120, 300, 600, 900, 1800};
+static const LPCWSTR g_ACTimeoutNumbers[] = {L"1 ", L"2 ", L"5 ", L"10 ", L"15 ", L"30 "};
 static const int kBattChoices = sizeof(g_BattTimeoutSecs) / sizeof(g_BattTimeoutSecs[0]);
 static const int kACChoices = sizeof(g_ACTimeoutSecs) / sizeof(g_ACTimeoutSecs[0]);
+static_assert(sizeof(g_BattTimeoutNumbers) / sizeof(g_BattTimeoutNumbers[0]) == kBattChoices,
+              "one number text per battery choice");
+static_assert(sizeof(g_ACTimeoutNumbers) / sizeof(g_ACTimeoutNumbers[0]) == kACChoices,
+              "one number text per external-power choice");
 
 // The entry a disabled list shows, also taken when a checked box's list has no selection.
 static const int kDisabledChoice = 2;
@@ -78,30 +76,30 @@ static BOOL WriteTimeouts(const TimeoutSettings* pSettings) {
 }
 
 // The first entry whose seconds are at least the stored value; above every entry, the last.
-static int ChoiceForSeconds(const TimeoutChoice* pChoices, int nChoices, DWORD dwSeconds) {
+static int ChoiceForSeconds(const DWORD* pSeconds, int nChoices, DWORD dwSeconds) {
   for (int i = 0; i < nChoices; i++) {
-    if (pChoices[i].dwSeconds >= dwSeconds) {
+    if (pSeconds[i] >= dwSeconds) {
       return i;
     }
   }
   return nChoices - 1;
 }
 
-static void FillList(HWND hList, const TimeoutChoice* pChoices, int nChoices) {
+static void FillList(HWND hList, const LPCWSTR* pNumbers, int nChoices) {
   for (int i = 0; i < nChoices; i++) {
     WCHAR szEntry[80];
-    _snwprintf(szEntry, 79, L"%s%s", pChoices[i].pszNumber, i == 0 ? g_szMinute : g_szMinutes);
+    _snwprintf(szEntry, 79, L"%s%s", pNumbers[i], i == 0 ? g_szMinute : g_szMinutes);
     szEntry[79] = 0;
     SendMessageW(hList, CB_ADDSTRING, 0, (LPARAM)szEntry);
   }
   SendMessageW(hList, CB_SETCURSEL, 0, 0);
 }
 
-static void ShowTimeout(HWND hCheck, HWND hList, const TimeoutChoice* pChoices, int nChoices, DWORD fEnabled,
+static void ShowTimeout(HWND hCheck, HWND hList, const DWORD* pSeconds, int nChoices, DWORD fEnabled,
                         DWORD dwSeconds) {
   if (fEnabled) {
     SendMessageW(hCheck, BM_SETCHECK, BST_CHECKED, 0);
-    SendMessageW(hList, CB_SETCURSEL, ChoiceForSeconds(pChoices, nChoices, dwSeconds), 0);
+    SendMessageW(hList, CB_SETCURSEL, ChoiceForSeconds(pSeconds, nChoices, dwSeconds), 0);
   } else {
     SendMessageW(hCheck, BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(hList, CB_SETCURSEL, kDisabledChoice, 0);
@@ -129,8 +127,8 @@ static void InitAdvancedPage(HWND hPage) {
   SendMessageW(g_hBattCheck, WM_SETTEXT, 0, (LPARAM)g_szBattCheck);
   SendMessageW(g_hACCheck, WM_SETTEXT, 0, (LPARAM)g_szACCheck);
 
-  FillList(g_hBattList, g_BattTimeoutSecs, kBattChoices);
-  FillList(g_hACList, g_ACTimeoutSecs, kACChoices);
+  FillList(g_hBattList, g_BattTimeoutNumbers, kBattChoices);
+  FillList(g_hACList, g_ACTimeoutNumbers, kACChoices);
 
   ReadTimeouts(&g_LastTimeouts);
   ShowTimeout(g_hBattCheck, g_hBattList, g_BattTimeoutSecs, kBattChoices, g_LastTimeouts.fBattEnabled,
@@ -141,7 +139,7 @@ static void InitAdvancedPage(HWND hPage) {
 
 // The seconds a box and its list stand for: 0 when unchecked. A page that was never shown has no
 // controls, which reads as unchecked.
-static void ReadChoice(HWND hCheck, HWND hList, const TimeoutChoice* pChoices, int nChoices, DWORD* pfEnabled,
+static void ReadChoice(HWND hCheck, HWND hList, const DWORD* pSeconds, int nChoices, DWORD* pfEnabled,
                        DWORD* pdwSeconds) {
   if (SendMessageW(hCheck, BM_GETCHECK, 0, 0) == BST_CHECKED) {
     LRESULT lSel = SendMessageW(hList, CB_GETCURSEL, 0, 0);
@@ -149,7 +147,7 @@ static void ReadChoice(HWND hCheck, HWND hList, const TimeoutChoice* pChoices, i
       lSel = kDisabledChoice;
     }
     *pfEnabled = 1;
-    *pdwSeconds = pChoices[lSel].dwSeconds;
+    *pdwSeconds = pSeconds[lSel];
   } else {
     *pfEnabled = 0;
     *pdwSeconds = 0;

@@ -7,6 +7,7 @@
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/input.h"
 #include "device/core/utf.h"
+#include "device/drivers/launcher.h"
 #include "device/kernel/objects.h"
 #include "device/power/power_manager.h"
 #include "device/registry/registry.h"
@@ -182,6 +183,72 @@ TEST_F(AdvancedPage, TextsFontsAndListEntries) {
                                                             "15 minutes", "30 minutes"}));
   // The Advanced page does not take the dialog keys.
   EXPECT_NE(g_hActivePage, page);
+}
+
+TEST_F(AdvancedPage, EntryTextsLongerThanTheirBufferAreCut) {
+  start(true, 60, 60, false);
+  // Translated unit words that fill their slots: each entry keeps 79 characters.
+  for (WCHAR* slot : {g_szMinute, g_szMinutes}) {
+    for (int i = 0; i < 79; ++i) slot[i] = WCHAR(i == 0 && slot == g_szMinute ? 'M' : 'm');
+    slot[79] = 0;
+  }
+  page = host->create(IDD_ADVANCED_PAGE, AdvancedDlgProc);
+  auto entry = [&](int id, int index) {
+    HWND list = host->item(id);
+    EXPECT_EQ(SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(index), 0), 79);
+    WCHAR text[200] = {};
+    SendMessageW(list, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
+    return utf8(text);
+  };
+  EXPECT_EQ(entry(IDC_BATT_LIST, 0), "1 M" + std::string(76, 'm'));
+  EXPECT_EQ(entry(IDC_BATT_LIST, 4), "5 " + std::string(77, 'm'));
+  EXPECT_EQ(entry(IDC_AC_LIST, 3), "10 " + std::string(76, 'm'));
+  EXPECT_EQ(battery(), (Shown{true, 0, true}));
+}
+
+TEST_F(AdvancedPage, SheetNotificationsOtherThanHelpNeitherCloseNorWrite) {
+  start(true, 180, 600);
+  click(IDC_AC_CHECK);  // a change that a write would show
+  struct Case {
+    const char* name;
+    UINT code;
+    BOOL result;
+    size_t helps;
+  };
+  const Case cases[] = {
+      {"PSN_APPLY", UINT(PSN_APPLY), FALSE, 0},          {"PSN_RESET", UINT(PSN_RESET), FALSE, 0},
+      {"PSN_KILLACTIVE", UINT(PSN_KILLACTIVE), FALSE, 0}, {"PSN_SETACTIVE", UINT(PSN_SETACTIVE), FALSE, 0},
+      {"PSN_HELP", UINT(PSN_HELP), TRUE, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NMHDR nm{GetParent(page), 0, c.code};
+    EXPECT_EQ(AdvancedDlgProc(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm)), c.result);
+    host->pump();
+    EXPECT_EQ(host->closes(), 0);
+    EXPECT_EQ(host->device().launcher().launches().size(), c.helps);
+    EXPECT_EQ(stored("ACSuspendTimeout"), 600u);
+    EXPECT_EQ(pulses(), 0u);
+  }
+  EXPECT_EQ(host->device().launcher().launches().at(0).params, "ctpnl.htm#power");
+  // IDOK closes whatever its notification code.
+  SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDOK, BN_SETFOCUS), 0);
+  host->pump();
+  EXPECT_EQ(host->closes(), 1);
+}
+
+TEST_F(AdvancedPage, WithoutTheEventTheValuesAreStillWritten) {
+  start(true, 180, 600);
+  click(IDC_BATT_CHECK);
+  // Every handle of the process in use: the event cannot be opened.
+  std::vector<HANDLE> held;
+  for (HANDLE h; (h = CreateEventW(nullptr, FALSE, FALSE, nullptr)) != nullptr;) held.push_back(h);
+  ASSERT_FALSE(held.empty());
+  ApplyAdvancedPage();
+  for (HANDLE h : held) CloseHandle(h);
+  EXPECT_EQ(stored("BattSuspendTimeout"), 0u);
+  EXPECT_EQ(stored("ACSuspendTimeout"), 600u);
+  EXPECT_EQ(pulses(), 0u);
 }
 
 TEST_F(AdvancedPage, TappingTheBatteryBoxEnablesItsListAndClosingWrites180) {
