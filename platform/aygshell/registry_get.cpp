@@ -36,7 +36,8 @@ extern "C" HRESULT WINAPI RegistryGetDWORD(HKEY hKey, LPCWSTR pszSubKey, LPCWSTR
   return S_OK;
 }
 
-// Copies the text, cut to cchData - 1 characters and always NUL-terminated.
+// Copies the text with its NUL. A text that does not fit in cchData characters fails with
+// ERROR_MORE_DATA and leaves the buffer alone: a cut path would name another file.
 extern "C" HRESULT WINAPI RegistryGetString(HKEY hKey, LPCWSTR pszSubKey, LPCWSTR pszValueName, LPWSTR pszData,
                                             UINT cchData) {
   if (pszData == nullptr || cchData == 0) return E_INVALIDARG;
@@ -47,7 +48,7 @@ extern "C" HRESULT WINAPI RegistryGetString(HKEY hKey, LPCWSTR pszSubKey, LPCWST
   const auto* text = reinterpret_cast<const WCHAR*>(data.data());
   size_t length = 0;
   while (length < chars && text[length] != 0) ++length;
-  if (length > cchData - 1) length = cchData - 1;
+  if (length > cchData - 1) return HRESULT_FROM_WIN32(ERROR_MORE_DATA);
   memcpy(pszData, text, length * sizeof(WCHAR));
   pszData[length] = 0;
   return S_OK;

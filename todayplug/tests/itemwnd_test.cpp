@@ -333,6 +333,21 @@ TEST(Launching, EachKindOfSlot) {
   EXPECT_EQ(plugin.log("Tessaly : Can't"), (Lines{"Tessaly : Can't open AP", "Tessaly : Can't open AP"}));
 }
 
+// A path too long for the item's buffer is not cut into the name of another program: the tap
+// does nothing, as for a missing path. Too long a parameter string launches with none.
+TEST(Launching, TextsTooLongForTheirBuffersAreNotCut) {
+  const std::string long_tail(300, 'x');
+  Config setup;
+  setup.registry = config("\"PowerIconSlot\"=dword:0") +
+                   slot(1, "\"LaunchApPath\"=\"\\\\windows\\\\app1.exe" + long_tail + "\"") +
+                   slot(2, app(2) + "\n\"LaunchApParam\"=\"-" + long_tail + "\"");
+  Plugin plugin(setup);
+  ASSERT_NE(plugin.init(), nullptr);
+  LaunchSlot(1);
+  LaunchSlot(2);
+  EXPECT_EQ(launched(plugin), (Lines{"\\windows\\app2.exe \"\" " + std::string(kUnmapped)}));
+}
+
 TEST(Launching, RecordOpensTheProgramAndKeepsNoHandle) {
   Config setup;
   setup.registry = config("\"PowerIconSlot\"=dword:0") + slot(1, app(1) + "\n\"LaunchApParam\"=\"-page 2\"") +

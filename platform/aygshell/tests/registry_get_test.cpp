@@ -46,15 +46,16 @@ TEST_F(RegistryGet, DwordResults) {
   EXPECT_EQ(RegistryGetDWORD(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Number", nullptr), E_INVALIDARG);
 }
 
-TEST_F(RegistryGet, StringIsCutToTheBufferAndTerminated) {
+// "hello" needs six characters with its NUL: fewer fail and write nothing.
+TEST_F(RegistryGet, StringMustFitWithItsNul) {
   WCHAR buffer[8];
   for (auto& c : buffer) c = L'#';
-  ASSERT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Text", buffer, 4), S_OK);
-  EXPECT_EQ(text(buffer), u"hel");
-  EXPECT_EQ(buffer[4], L'#') << "nothing is written past the buffer";
+  EXPECT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Text", buffer, 5), HRESULT_FROM_WIN32(ERROR_MORE_DATA));
+  EXPECT_EQ(buffer[0], L'#') << "a text too long for the buffer writes nothing";
 
-  ASSERT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Text", buffer, 8), S_OK);
+  ASSERT_EQ(RegistryGetString(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Text", buffer, 6), S_OK);
   EXPECT_EQ(text(buffer), u"hello");
+  EXPECT_EQ(buffer[6], L'#') << "nothing is written past the text";
 }
 
 TEST_F(RegistryGet, StringErrorsLeaveTheBuffer) {
