@@ -44,10 +44,16 @@ class Session {
 // Argument helpers. Options are taken out of `args` wherever they stand (before a "--").
 bool take_flag(Args& args, const std::string& name);
 std::optional<std::string> take_option(Args& args, const std::string& name);
-// A number in decimal or 0x hexadecimal (a leading '-' allowed when `negative`).
+// A number in decimal or 0x hexadecimal. Text that is no number, and a number outside the
+// range asked for, are usage errors that say which. A leading '-' is allowed when `negative`
+// (the result is the two's complement); otherwise a negative number is out of range.
 uint64_t parse_number(const std::string& text, const std::string& what, bool negative = false);
+int64_t parse_signed(const std::string& text, const std::string& what);
 uint64_t parse_ranged(const std::string& text, const std::string& what, uint64_t max);
 bool parse_on_off(const std::string& text, const std::string& what);
+// A text in double quotes for plain output, with quotes, backslashes and control characters
+// escaped as in C, so that where it ends reads unambiguously.
+std::string quoted(const std::string& text);
 std::string hex(uint64_t v);
 // Requires exactly n arguments left (after the options).
 void expect_count(const Args& args, size_t min, size_t max, const char* usage);

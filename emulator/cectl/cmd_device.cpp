@@ -41,7 +41,7 @@ int cmd_status(Session& s, Args& a) {
                      std::to_string(screen.dpi) + " dpi, orientation " + std::to_string(screen.orientation_degrees) + "\n";
   text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
   text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
-  if (fg) text += "navigation bar \"" + title + "\"\n";
+  if (fg) text += "navigation bar " + quoted(title) + "\n";
   text += screen_on ? "screen on\n" : "screen off\n";
   s.print(doc, text);
   return 0;
@@ -133,7 +133,7 @@ int cmd_launches(Session& s, Args& a) {
   for (const LaunchRecord& l : s.device().launcher().launches()) {
     std::string result = l.error ? "error " + std::to_string(l.error) + ": " + l.result : l.result;
     doc.push(Json::object().set("path", l.path).set("params", l.params).set("result", result).set("pid", l.pid ? Json(l.pid) : Json()));
-    text += l.path + " \"" + l.params + "\": " + result + "\n";
+    text += l.path + " " + quoted(l.params) + ": " + result + "\n";
   }
   s.print(doc, text);
   return 0;

@@ -100,6 +100,10 @@ int power(Session& s, Args& a) {
   throw Usage("usage: cectl power get | power set ... | power model on|off [--rate PCT_PER_MIN]");
 }
 
+// What `backpack attach` gives a field not named: the pack the desktop panel attaches, 70 %,
+// with the flag that says the record is valid (0x20) and the type lithium-ion (0x40).
+constexpr uint16_t kDefaultPercent = 70, kDefaultFlags = 0x20, kDefaultType = 0x40;
+
 uint16_t field16(const BackpackRecord& r, size_t at) { return uint16_t(r[at] | r[at + 1] << 8); }
 
 int backpack(Session& s, Args& a) {
@@ -135,14 +139,13 @@ int backpack(Session& s, Args& a) {
     return 0;
   }
   if (sub == "attach") {
-    BackpackRecord current = d.backpack().record;
-    auto field = [&](const char* option, size_t at) {
+    auto field = [&](const char* option, uint16_t otherwise) {
       auto v = take_option(a, option);
-      return v ? uint16_t(parse_ranged(*v, option, 0xFFFF)) : field16(current, at);
+      return v ? uint16_t(parse_ranged(*v, option, 0xFFFF)) : otherwise;
     };
-    uint16_t percent = field("--percent", 6);
-    uint16_t flags = field("--flags", 10);
-    uint16_t type = field("--type", 20);
+    uint16_t percent = field("--percent", kDefaultPercent);
+    uint16_t flags = field("--flags", kDefaultFlags);
+    uint16_t type = field("--type", kDefaultType);
     expect_count(a, 0, 0, "backpack attach [--percent N] [--flags N] [--type N]");
     d.attach_backpack(make_backpack_record(percent, flags, type));
     s.done();

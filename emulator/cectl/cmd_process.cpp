@@ -99,10 +99,14 @@ int cmd_run(Session& s, Args& a) {
   for (size_t i = 1; i < a.size(); ++i) params += (i > 1 ? " " : "") + command_arg(a[i]);
   Launched l = launcher.launch(path, params, 1);
   if (l.error) {
-    std::string why = "error " + std::to_string(l.error);
+    // The launcher's record says why; when the program itself failed to start it already
+    // names the program (by its host path), and is then the whole message.
+    std::string why;
     auto launches = launcher.launches();
-    if (!launches.empty()) why += ": " + launches.back().result;
-    throw Refused("cannot start " + a[0] + ": " + why);
+    if (!launches.empty()) why = launches.back().result;
+    std::string code = " (error " + std::to_string(l.error) + ")";
+    if (why.starts_with("cannot start ")) throw Refused(why + code);
+    throw Refused("cannot start " + a[0] + (why.empty() ? "" : ": " + why) + code);
   }
   if (!wait) {
     s.print(Json::object().set("pid", l.pid), std::to_string(l.pid));

@@ -75,7 +75,7 @@ Json value_json(const RegValue& v, std::string& text) {
     shown = hex(n) + " (" + std::to_string(n) + ")";
   } else if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) {
     data = Json(string_of(v.data));
-    shown = "\"" + string_of(v.data) + "\"";
+    shown = quoted(string_of(v.data));
   } else {
     data = Json(hex_bytes(v.data));
     shown = "hex:" + hex_bytes(v.data);

@@ -21,20 +21,37 @@ void answer(Session& s, wire::Writer& w) {
   if (!ok) throw Refused(why);
 }
 
-int coordinate(const std::string& text, const char* what) {
-  return int(parse_ranged(text, what, 4095));
+// A stylus position must be on the screen as it is now: its size is the device's, and it turns
+// with the display. Anything else is refused, naming the screen's size.
+struct Point {
+  int x, y;
+};
+
+Point on_screen(Session& s, const std::string& x_text, const std::string& y_text) {
+  int64_t x = parse_signed(x_text, "X"), y = parse_signed(y_text, "Y");
+  Screen screen = s.device().screen();
+  std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  auto check = [&](const char* what, const std::string& text, int64_t v, int extent) {
+    if (v < 0 || v >= extent) {
+      throw Refused(std::string(what) + " " + text + " is out of range: the screen is " + size + " (" + what +
+                    " from 0 to " + std::to_string(extent - 1) + ")");
+    }
+  };
+  check("X", x_text, x, screen.width);
+  check("Y", y_text, y, screen.height);
+  return {int(x), int(y)};
 }
 
-void stylus(Session& s, StylusStep step, int x, int y) {
+void stylus(Session& s, StylusStep step, Point p) {
   auto w = transport::request(wire::Method::ScreenStylus);
-  w.u64(uint64_t(step)).i64(x).i64(y);
+  w.u64(uint64_t(step)).i64(p.x).i64(p.y);
   answer(s, w);
 }
 
 int stroke_command(Session& s, Args& a, const char* usage, std::initializer_list<StylusStep> steps) {
   expect_count(a, 2, 2, usage);
-  int x = coordinate(a[0], "X"), y = coordinate(a[1], "Y");
-  for (StylusStep step : steps) stylus(s, step, x, y);
+  Point p = on_screen(s, a[0], a[1]);
+  for (StylusStep step : steps) stylus(s, step, p);
   s.done();
   return 0;
 }

@@ -161,8 +161,8 @@ int cmd_windows(Session& s, Args& a) {
     }
     doc.push(std::move(node));
     text.append(size_t(n.depth) * 2, ' ');
-    text += std::to_string(n.pid) + " " + hex(n.hwnd) + " " + n.class_name + " id=" + std::to_string(n.id) + " \"" + n.text +
-            "\" style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
+    text += std::to_string(n.pid) + " " + hex(n.hwnd) + " " + n.class_name + " id=" + std::to_string(n.id) + " " + quoted(n.text) +
+            " style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
             " rect=" + std::to_string(n.rect.left) + "," + std::to_string(n.rect.top) + "," + std::to_string(n.rect.right) +
             "," + std::to_string(n.rect.bottom) + (n.owner ? " owner=" + hex(n.owner) : "") +
             (n.state.empty() ? "" : " {" + n.state + "}") + "\n";

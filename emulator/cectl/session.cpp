@@ -51,27 +51,47 @@ std::optional<std::string> take_option(Args& args, const std::string& name) {
   return std::nullopt;
 }
 
-uint64_t parse_number(const std::string& text, const std::string& what, bool negative) {
-  std::string t = text;
-  bool minus = negative && t.starts_with('-');
-  if (minus) t.erase(0, 1);
+namespace {
+
+// The value of the digits after any sign: decimal, or hexadecimal after 0x.
+uint64_t magnitude(std::string digits, const std::string& text, const std::string& what) {
   int base = 10;
-  if (t.starts_with("0x") || t.starts_with("0X")) {
+  if (digits.starts_with("0x") || digits.starts_with("0X")) {
     base = 16;
-    t.erase(0, 2);
+    digits.erase(0, 2);
   }
-  if (t.empty() || t.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
+  if (digits.empty() ||
+      digits.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
     throw Usage(what + " \"" + text + "\" is not a number");
   }
   errno = 0;
-  unsigned long long v = std::strtoull(t.c_str(), nullptr, base);
-  if (errno == ERANGE) throw Usage(what + " \"" + text + "\" is too large");
-  return minus ? uint64_t(-int64_t(v)) : uint64_t(v);
+  unsigned long long v = std::strtoull(digits.c_str(), nullptr, base);
+  if (errno == ERANGE) throw Usage(what + " " + text + " is out of range: it is too large");
+  return v;
+}
+
+constexpr uint64_t kMostNegative = uint64_t(1) << 63;  // the magnitude of INT64_MIN
+
+}  // namespace
+
+uint64_t parse_number(const std::string& text, const std::string& what, bool negative) {
+  bool minus = text.starts_with('-');
+  uint64_t v = magnitude(minus ? text.substr(1) : text, text, what);
+  if (minus && !negative && v != 0) throw Usage(what + " " + text + " is out of range: it cannot be negative");
+  if (minus && v > kMostNegative) throw Usage(what + " " + text + " is out of range: it is too small");
+  return minus ? uint64_t(0) - v : v;
+}
+
+int64_t parse_signed(const std::string& text, const std::string& what) {
+  bool minus = text.starts_with('-');
+  uint64_t v = magnitude(minus ? text.substr(1) : text, text, what);
+  if (v > (minus ? kMostNegative : kMostNegative - 1)) throw Usage(what + " " + text + " is out of range");
+  return minus ? int64_t(uint64_t(0) - v) : int64_t(v);
 }
 
 uint64_t parse_ranged(const std::string& text, const std::string& what, uint64_t max) {
   uint64_t v = parse_number(text, what);
-  if (v > max) throw Usage(what + " " + text + " is above " + std::to_string(max));
+  if (v > max) throw Usage(what + " " + text + " is out of range: it is above " + std::to_string(max));
   return v;
 }
 
@@ -79,6 +99,28 @@ bool parse_on_off(const std::string& text, const std::string& what) {
   if (text == "on") return true;
   if (text == "off") return false;
   throw Usage(what + " takes on or off, not \"" + text + "\"");
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char b[8];
+          std::snprintf(b, sizeof b, "\\x%02x", c);
+          out += b;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out + "\"";
 }
 
 std::string hex(uint64_t v) {

@@ -19,6 +19,7 @@
 
 #include "device/core/device.h"
 #include "device/drivers/launcher.h"
+#include "device/drivers/rotation_angle.h"
 #include "device/kernel/log.h"
 #include "device/registry/registry.h"
 #include "device/transport/server.h"
@@ -151,6 +152,7 @@ int run(const Options& o) {
   ce::device::Registry& registry = device->registry();
   for (const std::string& f : o.imports)
     if (!import_file(registry, f)) return 2;
+  ce::device::start_orientation(*device, o.orientation);
 
   Quit quit;
   std::unique_ptr<ce::device::transport::Server> server;

@@ -17,6 +17,9 @@ const char* const kOptions =
     "                        private temporary folder)\n"
     "  --clock real|virtual  virtual time moves only on `cectl time advance`\n"
     "  --screen WxH[@DPI]    the screen, e.g. 240x320 (default), 480x640@192\n"
+    "  --orientation 0|90|180|270\n"
+    "                        the screen starts turned by this angle (default: the angle stored\n"
+    "                        at HKLM\\SYSTEM\\GDI\\ROTATION \"Angle\"; --screen is its upright size)\n"
     "  --import FILE.reg     applied over the registry before anything starts (repeatable)\n"
     "  --program-map FILE    the program map (default: DIR/programs.map when present)\n"
     "  --shell PROGRAM       started once the device is up (a device path or a host path);\n"
@@ -66,6 +69,11 @@ Options parse_options(int argc, char** argv) {
       std::string v = value();
       o.screen = parse_screen(v);
       if (!o.screen) throw std::invalid_argument("--screen " + v + ": WIDTHxHEIGHT or WIDTHxHEIGHT@DPI");
+    } else if (arg == "--orientation") {
+      std::string v = value();
+      if (v != "0" && v != "90" && v != "180" && v != "270")
+        throw std::invalid_argument("--orientation " + v + ": 0, 90, 180 or 270");
+      o.orientation = std::stoi(v);
     } else if (arg == "--import") {
       o.imports.push_back(value());
     } else if (arg == "--program-map") {

@@ -14,6 +14,8 @@ struct Options {
   std::string socket_path;   // --socket PATH (empty: the default)
   bool virtual_clock = false;
   std::optional<ce::device::Screen> screen;
+  // --orientation DEGREES: the screen starts turned by it, over the stored angle.
+  std::optional<int> orientation;
   std::vector<std::string> imports;  // --import FILE.reg, in order
   std::string program_map;
   // --shell PROGRAM, launched after boot; nothing: the Today screen host (ceshell) beside

@@ -53,7 +53,7 @@ std::string ScreenRequests::ok() {
 
 std::string ScreenRequests::screenshot(const std::string& path) {
   std::string error;
-  if (!screen_.compositor().screenshot(path, &error)) return path + ": " + error;
+  if (!screen_.compositor().screenshot(path, &error)) return error;  // it names the path
   return "";
 }
 

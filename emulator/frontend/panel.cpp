@@ -80,7 +80,7 @@ std::string DevicePanel::apply(PanelAction action) {
       return "backpack attached (70 %)";
     case PanelAction::Rotate: {
       int angle = (drivers_.display_orientation() + 90) % 360;
-      switch (drivers_.set_display_orientation(angle)) {
+      switch (drivers_.rotate_display(angle)) {
         case ce::device::DisplayChange::Successful: return "screen turned to " + std::to_string(angle) + " degrees";
         default: return "the display refused to turn";
       }

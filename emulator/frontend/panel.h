@@ -27,8 +27,9 @@ const std::vector<PanelButton>& panel_buttons();
 // The desktop window's keys, one line each ("  P          external power on/off"), for --help.
 std::string shortcuts_help();
 
-// What the panel's hardware buttons do, on the device's drivers. Screenshots are the front
-// end's own business.
+// What the panel's hardware buttons do, on the device's drivers. Rotate is the rotation
+// hardware's turn: the stored angle follows and every program is told. Screenshots are the
+// front end's own business.
 class DevicePanel {
  public:
   explicit DevicePanel(ce::device::Drivers& drivers) : drivers_(drivers) {}

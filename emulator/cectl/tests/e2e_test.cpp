@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "device/transport/socket.h"
@@ -90,6 +91,93 @@ TEST_F(Handset, RunWaitPsAndExitCodes) {
   EXPECT_NE(launches.out.find("{\"path\":\"\\\\windows\\\\nothing.exe\",\"params\":\"\",\"result\":\"error 2: no program is mapped at this path\""),
             std::string::npos)
       << launches.out;
+}
+
+// Bad input is refused before anything happens, with the exit code of its kind and a message
+// that names what was wrong once.
+TEST_F(Handset, BadInputIsRefusedWithItsExitCodeAndAMessageNamingItOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+    std::string named_once;  // a text the message holds exactly once (none when empty)
+  };
+  const std::string missing = folder_ + "/missing";
+  const std::vector<Case> cases = {
+      {{"tap", "1000", "1000"}, 1, "X 1000 is out of range: the screen is 240x320 (X from 0 to 239)", ""},
+      {{"tap", "-5", "10"}, 1, "X -5 is out of range: the screen is 240x320", ""},
+      {{"down", "240", "0"}, 1, "X 240 is out of range", ""},
+      {{"move", "0", "-1"}, 1, "Y -1 is out of range: the screen is 240x320 (Y from 0 to 319)", ""},
+      {{"up", "10", "320"}, 1, "Y 320 is out of range", ""},
+      {{"tap", "99999999999999999999", "1"}, 2, "X 99999999999999999999 is out of range", ""},
+      {{"tap", "1x", "1"}, 2, "X \"1x\" is not a number", ""},
+      {{"tap", "-", "1"}, 2, "X \"-\" is not a number", ""},
+      {{"wait", "-3"}, 2, "PID -3 is out of range: it cannot be negative", ""},
+      {{"time", "advance", "-1"}, 2, "MS -1 is out of range: it cannot be negative", ""},
+      {{"power", "set", "--percent", "-1"}, 2, "--percent -1 is out of range: it cannot be negative", ""},
+      {{"power", "set", "--percent", "256"}, 2, "--percent 256 is out of range: it is above 255", ""},
+      {{"screenshot", missing + "/x.png"}, 1, "No such file or directory", missing + "/x.png"},
+      {{"run", missing + "/prog"}, 1, "No such file or directory (error 2)", missing + "/prog"},
+      {{"run", "\\windows\\nothing.exe"}, 1, "cannot start \\windows\\nothing.exe: no program is mapped at this path (error 2)",
+       "nothing.exe"},
+  };
+  for (const Case& c : cases) {
+    Ran r = cectl(c.args);
+    std::string command = c.args[0] + " " + c.args[1];
+    EXPECT_EQ(r.status, c.status) << command << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << command << ": " << r.err;
+    if (!c.named_once.empty()) {
+      size_t first = r.err.find(c.named_once);
+      EXPECT_NE(first, std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find(c.named_once, first + 1), std::string::npos) << "named twice: " << r.err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  // The screen's bounds turn with it.
+  ASSERT_EQ(cectl({"display", "rotate", "90"}).status, 0);
+  EXPECT_EQ(cectl({"tap", "319", "239"}).status, 0);
+  Ran turned = cectl({"tap", "10", "300"});
+  EXPECT_EQ(turned.status, 1);
+  EXPECT_NE(turned.err.find("Y 300 is out of range: the screen is 320x240 (Y from 0 to 239)"), std::string::npos) << turned.err;
+}
+
+// Fields not given take the pack the desktop panel attaches (70 %, valid, lithium-ion), whatever
+// was attached before; a field given, zero included, is kept as given.
+TEST_F(Handset, BackpackAttachFillsTheFieldsNotGivenWithAValidPack) {
+  struct Case {
+    std::vector<std::string> options;
+    long long percent, flags, type;
+  };
+  const std::vector<Case> cases = {
+      {{"--percent", "40"}, 40, 0x20, 0x40},
+      {{"--flags", "0", "--type", "0"}, 70, 0, 0},
+      {{"--type", "0x80", "--percent", "0xFFFF"}, 0xFFFF, 0x20, 0x80},
+      {{}, 70, 0x20, 0x40},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"backpack", "attach"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Ran attached = cectl(args);
+    ASSERT_EQ(attached.status, 0) << attached.err;
+    std::string got = cectl({"--json", "backpack", "get"}).out;
+    EXPECT_NE(got.find("{\"attached\":true,"), std::string::npos) << got;
+    EXPECT_EQ(number_after(got, "{", "percent"), c.percent) << got;
+    EXPECT_EQ(number_after(got, "{", "flags"), c.flags) << got;
+    EXPECT_EQ(number_after(got, "{", "type"), c.type) << got;
+  }
+}
+
+// Plain output quotes texts with their quotes and backslashes escaped, so that a title holding
+// a quote still reads as one text.
+TEST_F(Handset, PlainStatusEscapesTheNavigationBarTitle) {
+  run("probe_window", {"ProbeQ", "Say\"hi"});  // the command line quotes it: "Say\"hi"
+  advance(0);
+  ASSERT_EQ(cectl({"run", bin("probe_tool"), "foreground", "ProbeQ", "--wait"}).status, 0);
+  advance(0);
+  Ran plain = cectl({"status"});
+  EXPECT_NE(plain.out.find("navigation bar \"\\\"Say\\\\\\\"hi\\\"\"\n"), std::string::npos) << plain.out;
+  EXPECT_NE(cectl({"--json", "status"}).out.find("\"navbar_title\":\"\\\"Say\\\\\\\"hi\\\"\""), std::string::npos);
 }
 
 TEST_F(Handset, TimeAdvanceFiresAOneSecondTimerOncePerSecondAdvanced) {

@@ -5,6 +5,7 @@
 
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
+#include "device/drivers/rotation_angle.h"
 
 namespace ce::frontend {
 namespace {
@@ -62,14 +63,24 @@ TEST_F(PanelTest, BackpackAndRotation) {
   EXPECT_EQ(panel.apply(PanelAction::Backpack), "backpack detached");
   EXPECT_FALSE(drivers().backpack().attached);
 
+  // Rotate is the hardware's turn: the stored angle follows and the listener (the served
+  // device's announcement to its processes) hears of each turn, but not of a refused one.
+  int told = 0;
+  drivers().set_rotation_listener([&] { ++told; });
   EXPECT_EQ(panel.apply(PanelAction::Rotate), "screen turned to 90 degrees");
   EXPECT_EQ(device_->screen().width, 320);
   EXPECT_EQ(device_->screen().height, 240);
+  EXPECT_EQ(ce::device::stored_angle(device_->registry()), 90);
   drivers().set_display_refusing(true);
   EXPECT_EQ(panel.apply(PanelAction::Rotate), "the display refused to turn");
+  EXPECT_EQ(ce::device::stored_angle(device_->registry()), 90);
+  EXPECT_EQ(told, 1);
   drivers().set_display_refusing(false);
   for (int i = 0; i < 3; ++i) panel.apply(PanelAction::Rotate);
   EXPECT_EQ(drivers().display_orientation(), 0);
+  EXPECT_EQ(ce::device::stored_angle(device_->registry()), 0);
+  EXPECT_EQ(told, 4);
+  drivers().set_rotation_listener({});
 }
 
 TEST(Panel, HelpListsEveryShortcut) {

@@ -150,6 +150,15 @@ class Drivers {
   // every change fails and nothing moves; an angle that is not one of the four is a bad mode.
   virtual int display_orientation() const = 0;
   virtual DisplayChange set_display_orientation(int degrees) = 0;
+  // The rotation hardware's own turn (the emulator's rotate control, not a program's display
+  // change): turns as set_display_orientation does and, when it turned, stores the angle in the
+  // registry (rotation_angle.h) and calls the rotation listener, so that the stored angle names
+  // the orientation and every program hears of it. A program that changes the display keeps the
+  // registry itself.
+  virtual DisplayChange rotate_display(int degrees) = 0;
+  // Called (on the turning thread) after each turn of the rotation hardware. One listener; an
+  // empty function removes it, and returns only once no call to the old one is running.
+  virtual void set_rotation_listener(std::function<void()> listener) { (void)listener; }
   virtual void set_display_refusing(bool refusing) = 0;
   virtual bool display_refusing() const = 0;
 

@@ -1,5 +1,6 @@
 // The private device's drivers. One mutex guards the power, hardware-layer, display and OEM
-// state; the stream devices have their own (the device manager's and each driver's).
+// state; the stream devices have their own (the device manager's and each driver's). A turn of
+// the rotation hardware holds a mutex of its own while it turns and stores the angle.
 #include <map>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "device/drivers/battery_model.h"
 #include "device/drivers/device_manager.h"
 #include "device/drivers/drivers.h"
+#include "device/drivers/rotation_angle.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "winerror.h"
@@ -134,6 +136,24 @@ class LocalDrivers final : public Drivers {
     return DisplayChange::Successful;
   }
 
+  DisplayChange rotate_display(int degrees) override {
+    {
+      std::lock_guard turning(rotation_mutex_);  // the display and the stored angle move together
+      DisplayChange r = set_display_orientation(degrees);
+      if (r != DisplayChange::Successful) return r;
+      if (int32_t e = store_angle(device_.registry(), degrees))
+        log_.write("display: cannot store the angle " + std::to_string(degrees) + " (error " + std::to_string(e) + ")");
+    }
+    std::lock_guard lock(rotation_listener_mutex_);
+    if (rotation_listener_) rotation_listener_();
+    return DisplayChange::Successful;
+  }
+
+  void set_rotation_listener(std::function<void()> listener) override {
+    std::lock_guard lock(rotation_listener_mutex_);
+    rotation_listener_ = std::move(listener);
+  }
+
   void set_display_refusing(bool refusing) override {
     std::lock_guard lock(mutex_);
     display_refusing_ = refusing;
@@ -179,6 +199,9 @@ class LocalDrivers final : public Drivers {
   std::string oem_info_;
   std::mutex listener_mutex_;  // held while the listener runs
   std::function<void()> listener_;
+  std::mutex rotation_mutex_;
+  std::mutex rotation_listener_mutex_;  // held while the listener runs
+  std::function<void()> rotation_listener_;
 };
 
 }  // namespace

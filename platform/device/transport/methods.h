@@ -89,6 +89,7 @@ namespace ce::device::wire {
   X(DisplayRefusing, 132, "drivers.display_refusing")          \
   X(OemGet, 133, "drivers.oem_info")                           \
   X(OemSet, 134, "drivers.set_oem_info")                       \
+  X(DisplayRotate, 135, "drivers.rotate_display")              \
   X(Launch, 140, "launcher.launch")                            \
   X(Terminate, 141, "launcher.terminate")                      \
   X(Launches, 142, "launcher.launches")                        \

@@ -116,6 +116,12 @@ class RemoteDrivers final : public Drivers {
     uint32_t r = Answer(c_, w)->u32("change");
     return r == 0 ? DisplayChange::Successful : r == 1 ? DisplayChange::Failed : DisplayChange::BadMode;
   }
+  DisplayChange rotate_display(int degrees) override {
+    auto w = request(M::DisplayRotate);
+    w.i64(degrees);
+    uint32_t r = Answer(c_, w)->u32("change");
+    return r == 0 ? DisplayChange::Successful : r == 1 ? DisplayChange::Failed : DisplayChange::BadMode;
+  }
   void set_display_refusing(bool refusing) override { flag(M::DisplayRefuse, refusing); }
   bool display_refusing() const override { return ask_flag(M::DisplayRefusing); }
 

@@ -1,22 +1,27 @@
-// Driver requests. Stream devices a caller opens are closed when its owner goes. After the
-// display turned, every other process is told (WM_SETTINGCHANGE to its top-level windows); the
-// process that turned it tells its own windows.
+// Driver requests. Stream devices a caller opens are closed when its owner goes. After a
+// program turned the display, every other process is told (WM_SETTINGCHANGE to its top-level
+// windows); the process that turned it tells its own windows. A turn asked by a controller (the
+// control command) is the rotation hardware's: the driver stores the angle and every process is
+// told through the rotation listener the server sets.
 #include <windows.h>
 
 #include "device/drivers/drivers.h"
 #include "device/transport/server_state.h"
 
 namespace ce::device::transport {
-namespace {
 
-void announce_rotation(Context& c) {
-  for (auto& o : c.server.processes()) {
-    if (o.get() == &c.owner) continue;
-    wire::Writer push(uint16_t(wire::Method::PushBroadcast), wire::Kind::Push);
-    push.u64(WM_SETTINGCHANGE).u64(SETTINGCHANGE_RESET).i64(0);
-    c.server.push(*o, push);
+void Server::State::announce_rotation(const Owner* except) {
+  for (auto& o : processes()) {
+    if (o.get() == except) continue;
+    wire::Writer w(uint16_t(wire::Method::PushBroadcast), wire::Kind::Push);
+    w.u64(WM_SETTINGCHANGE).u64(SETTINGCHANGE_RESET).i64(0);
+    push(*o, w);
   }
 }
+
+namespace {
+
+uint64_t change_code(DisplayChange r) { return r == DisplayChange::Successful ? 0 : r == DisplayChange::Failed ? 1 : 2; }
 
 }  // namespace
 
@@ -127,11 +132,19 @@ bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       out.i64(d.display_orientation());
       return true;
     case M::DisplaySet: {
-      DisplayChange r = d.set_display_orientation(in.i32("degrees"));
-      out.u64(r == DisplayChange::Successful ? 0 : r == DisplayChange::Failed ? 1 : 2);
-      if (r == DisplayChange::Successful) announce_rotation(c);
+      int degrees = in.i32("degrees");
+      if (!c.owner.process) {
+        out.u64(change_code(d.rotate_display(degrees)));
+        return true;
+      }
+      DisplayChange r = d.set_display_orientation(degrees);
+      out.u64(change_code(r));
+      if (r == DisplayChange::Successful) c.server.announce_rotation(&c.owner);
       return true;
     }
+    case M::DisplayRotate:
+      out.u64(change_code(d.rotate_display(in.i32("degrees"))));
+      return true;
     case M::DisplayRefuse:
       d.set_display_refusing(in.boolean("refusing"));
       return true;

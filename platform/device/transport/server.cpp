@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "device/drivers/drivers.h"
 #include "device/kernel/log.h"
 #include "device/transport/server_state.h"
 
@@ -286,10 +287,14 @@ Server::Server(Device& device, ServerOptions options) : state_(std::make_unique<
       raw->thread = std::thread([&st, raw] { run_session(st, *raw); });
     }
   });
+  // A turn of the rotation hardware (the control command's, the emulator panel's) reaches
+  // every process.
+  st.device.drivers().set_rotation_listener([&st] { st.announce_rotation(nullptr); });
 }
 
 Server::~Server() {
   State& st = *state_;
+  st.device.drivers().set_rotation_listener({});
   st.stopping = true;
   (void)!::write(st.wake[1], "x", 1);
   st.acceptor.join();

@@ -148,6 +148,9 @@ struct Server::State {
   void keep_history(ObjectId process);
   // Lets go of everything the owner held.
   void tear_down(Owner& owner);
+  // Tells every handset process but `except` that the display turned (WM_SETTINGCHANGE with
+  // SETTINGCHANGE_RESET to its top-level windows).
+  void announce_rotation(const Owner* except);
 };
 
 // One request being served.

@@ -1,11 +1,16 @@
 // The device served to clients in the same process (each client an owner of its own, as other
 // processes are): pieces across clients, bad clients, and clean-up after clients that went.
 #include <sys/socket.h>
+#include <windows.h>
 
+#include <mutex>
+
+#include "device/drivers/rotation_angle.h"
 #include "device/kernel/log.h"
 #include "device/registry/registry.h"
 #include "device/station/station.h"
 #include "device/transport/methods.h"
+#include "device/transport/push.h"
 #include "served_fixture.h"
 
 namespace ce::device::transport {
@@ -198,6 +203,61 @@ TEST_F(ServedDevice, WindowsOfAProcessThatWentAreForgotten) {
   }
   EXPECT_TRUE(eventually([&] { return station().windows().empty(); }));
   EXPECT_EQ(station().foreground(), 0u);
+}
+
+TEST_F(ServedDevice, HardwareTurnsStoreTheAngleAndReachEveryProcess) {
+  std::mutex mutex;
+  std::vector<uint64_t> heard;  // wParam of each WM_SETTINGCHANGE the process got
+  ProcessHooks hooks;
+  hooks.broadcast = [&](uint32_t msg, uint64_t wparam, int64_t) {
+    std::lock_guard lock(mutex);
+    if (msg == WM_SETTINGCHANGE) heard.push_back(wparam);
+  };
+  set_process_hooks(hooks);
+  auto heard_count = [&] {
+    std::lock_guard lock(mutex);
+    return heard.size();
+  };
+  {
+    RemoteDevice process(server_->socket_path(), wire::Role::Channel);
+    auto control = controller();
+    struct Way {
+      const char* name;
+      std::function<DisplayChange(int)> turn;
+      bool hardware;  // stores the angle and tells the process
+    } ways[] = {
+        {"the emulator's own drivers", [&](int d) { return device_->drivers().rotate_display(d); }, true},
+        {"the process's own change", [&](int d) { return process.drivers().set_display_orientation(d); }, false},
+        {"a controller's change", [&](int d) { return control->drivers().set_display_orientation(d); }, true},
+        {"a rotation asked over the socket", [&](int d) { return control->drivers().rotate_display(d); }, true},
+    };
+    int angle = 0, stored = 0;
+    size_t told = 0;
+    for (const Way& w : ways) {
+      angle = (angle + 90) % 360;
+      ASSERT_EQ(w.turn(angle), DisplayChange::Successful) << w.name;
+      EXPECT_EQ(device_->drivers().display_orientation(), angle) << w.name;
+      if (w.hardware) {
+        stored = angle;
+        ++told;
+      }
+      EXPECT_EQ(stored_angle(device_->registry()), stored) << w.name;
+      // Pushes arrive in order: once this one is heard, an unwanted earlier one would be too.
+      if (w.hardware) {
+        EXPECT_TRUE(eventually([&] { return heard_count() >= told; })) << w.name;
+      }
+      EXPECT_EQ(heard_count(), told) << w.name;
+    }
+    control->drivers().set_display_refusing(true);
+    EXPECT_EQ(control->drivers().set_display_orientation(90), DisplayChange::Failed);
+    EXPECT_EQ(device_->drivers().rotate_display(90), DisplayChange::Failed);
+    EXPECT_EQ(device_->drivers().display_orientation(), angle);
+    EXPECT_EQ(stored_angle(device_->registry()), stored);
+    process.clock().leave();
+  }
+  set_process_hooks({});
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(heard, std::vector<uint64_t>(3, SETTINGCHANGE_RESET));
 }
 
 }  // namespace
