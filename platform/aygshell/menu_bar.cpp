@@ -1,6 +1,7 @@
 // The empty soft-key bar: the button colour with a line along its top and, unless hidden, the
 // input panel's keyboard button in the middle. Its height is taken off the bottom of the work
-// area while it is shown, and a maximised owner shrinks (and later grows back) with it.
+// area while it is shown, and maximised windows shrink (and later grow back) with it. It keeps
+// to the bottom of the screen when the screen turns.
 #include "aygshell/menu_bar.h"
 
 #include <aygshell.h>
@@ -41,20 +42,24 @@ int dpi() {
 
 int scaled(int pixels96) { return (pixels96 * dpi() + 48) / 96; }
 
-// The work area leaves room for a bar while one is shown; a maximised owner follows it.
-void update_work_area(HWND owner) {
+// The work area leaves room for a bar while one is shown. When it changes, the maximised
+// windows here follow it and every window is told; the device tells the other processes.
+void update_work_area() {
   bool any = false;
   {
     std::lock_guard lock(bars().mutex);
     for (const auto& [hwnd, bar] : bars().live) any = any || bar.shown;
   }
-  int height = any ? menu_bar_height() : 0;
-  ce::device::station().set_menu_bar_height(height);
-  if (owner && IsWindow(owner) && (GetWindowLongW(owner, GWL_STYLE) & WS_MAXIMIZE)) {
-    RECT wa{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
-    SetWindowPos(owner, nullptr, wa.left, wa.top, wa.right - wa.left, wa.bottom - wa.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  RECT before = ce::gwes::work_area();
+  ce::device::station().set_menu_bar_height(any ? menu_bar_height() : 0);
+  RECT after = ce::gwes::work_area();
+  if (!EqualRect(&before, &after)) ce::gwes::follow_work_area();
+}
+
+// A bar stays along the bottom of the screen as it turns.
+void follow_screen(HWND hwnd) {
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN), h = menu_bar_height();
+  SetWindowPos(hwnd, nullptr, 0, height - h, width, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void set_shown(HWND hwnd, bool shown) {
@@ -119,15 +124,17 @@ LRESULT CALLBACK bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return MA_NOACTIVATE;  // a tap on the bar leaves the owner active
     case WM_SHOWWINDOW:
       set_shown(hwnd, wp != 0);
-      update_work_area(GetWindow(hwnd, GW_OWNER));
+      update_work_area();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wp == SETTINGCHANGE_RESET) follow_screen(hwnd);
       break;
     case WM_DESTROY: {
-      HWND owner = GetWindow(hwnd, GW_OWNER);
       {
         std::lock_guard lock(bars().mutex);
         bars().live.erase(hwnd);
       }
-      update_work_area(owner);
+      update_work_area();
       break;
     }
   }

@@ -75,6 +75,15 @@ class Phone : public Emulator {
     std::sscanf(json.c_str() + r, "\"rect\":[%d,%d,%d,%d]", &left, &top, &right, &bottom);
     return {(left + right) / 2, (top + bottom) / 2};
   }
+  // The rectangle of the first window of the class, from the window trees.
+  std::vector<int> rect_of(const std::string& window_class) {
+    std::string json = cectl({"--json", "windows"}).out;
+    size_t at = json.find("\"class\":\"" + window_class + "\"");
+    if (at == std::string::npos) return {};
+    std::vector<int> r(4);
+    std::sscanf(json.c_str() + json.find("\"rect\":[", at), "\"rect\":[%d,%d,%d,%d]", &r[0], &r[1], &r[2], &r[3]);
+    return r;
+  }
   void tap(int x, int y) {
     ASSERT_EQ(cectl({"tap", std::to_string(x), std::to_string(y)}).status, 0);
     advance(0);
@@ -176,6 +185,44 @@ TEST_F(Phone, TheRotationSlotOfTheStripTurnsTheScreen) {
   ASSERT_TRUE(read_png(folder_ + "/turned.png", turned));
   EXPECT_EQ(turned.width, 320);
   EXPECT_EQ(turned.height, 240);
+}
+
+// A turn of the screen while the sheet is open: the sheet takes the new work area with its tab
+// strip at the new bottom, the menu bar stays along the bottom, everything is painted again, and
+// the Today screen behind follows the work area, to its full height once the sheet has closed.
+TEST_F(Phone, TheSheetAndTheTodayScreenFollowATurnedScreen) {
+  uint32_t pid = start_settings();
+  using Rect = std::vector<int>;
+  EXPECT_EQ(rect_of("TodayHost"), (Rect{0, 26, 240, 294})) << "the menu bar's room is taken off the work area";
+  ASSERT_EQ(cectl({"display", "rotate", "90"}).status, 0);
+  advance(0);
+  EXPECT_EQ(rect_of("PropertySheet"), (Rect{0, 26, 320, 214}));
+  EXPECT_EQ(rect_of("SoftKeyBar"), (Rect{0, 214, 320, 240}));
+  Rect tabs = rect_of("SysTabControl32");
+  ASSERT_EQ(tabs.size(), 4u);
+  EXPECT_EQ(tabs[2], 320);
+  EXPECT_EQ(tabs[3], 214);
+  EXPECT_EQ(rect_of("TodayHost"), (Rect{0, 26, 320, 214}));
+
+  Ran shot = cectl({"screenshot", folder_ + "/turned-sheet.png"});
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  Png turned;
+  ASSERT_TRUE(read_png(folder_ + "/turned-sheet.png", turned));
+  ASSERT_EQ(turned.width, 320);
+  ASSERT_EQ(turned.height, 240);
+  size_t drawn = 0;  // the page's texts and battery bar, not a blank surface
+  for (int y = 26; y < tabs[1]; ++y)
+    for (int x = 0; x < 320; ++x) drawn += turned.at(x, y) != 0xFFFFFF;
+  EXPECT_GT(drawn, 1500u);
+  // The tab strip and the menu bar reach the right edge of the turned screen.
+  EXPECT_NE(turned.at(310, (tabs[1] + tabs[3]) / 2), 0xFFFFFFu);
+  EXPECT_NE(turned.at(310, 230), 0xFFFFFFu);
+
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(ends(pid));
+  advance(0);
+  EXPECT_EQ(rect_of("TodayHost"), (Rect{0, 26, 320, 240}));
 }
 
 TEST_F(Phone, ScreenCommandsRefuseWhatTheScreenCannotDo) {

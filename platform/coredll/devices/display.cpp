@@ -1,14 +1,11 @@
 // Display settings: reading and changing the screen orientation through the display driver.
-// After a change the process's screen surface takes the new size and every top-level window
-// of this process is told with WM_SETTINGCHANGE (SETTINGCHANGE_RESET).
+// After a change this process's windows follow the new screen (gwes.h); the device tells the
+// other processes.
 #include <windows.h>
 
-#include <unistd.h>
-
-#include "coredll/gdi/surface.h"
+#include "coredll/gwes/gwes.h"
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
-#include "device/station/station.h"
 
 namespace {
 
@@ -34,16 +31,6 @@ int degrees_of(DWORD dmdo) {
   }
 }
 
-void announce_rotation() {
-  ce::device::Screen screen = ce::device::current().screen();
-  ce::gdi::resize_screen_surface(screen.width, screen.height);
-  uint32_t self = static_cast<uint32_t>(getpid());
-  for (const ce::device::TopLevelWindow& w : ce::device::station().windows()) {
-    if (w.process_id != self) continue;
-    SendMessageW(reinterpret_cast<HWND>(static_cast<uintptr_t>(w.hwnd)), WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
-  }
-}
-
 }  // namespace
 
 // Only the default display (no device name) and its orientation can be asked about or changed.
@@ -66,7 +53,7 @@ extern "C" LONG WINAPI ChangeDisplaySettingsEx(LPCWSTR lpszDeviceName, LPDEVMODE
   if (degrees < 0) return DISP_CHANGE_BADMODE;
   switch (drivers.set_display_orientation(degrees)) {
     case ce::device::DisplayChange::Successful:
-      announce_rotation();
+      ce::gwes::follow_rotation();
       return DISP_CHANGE_SUCCESSFUL;
     case ce::device::DisplayChange::BadMode:
       return DISP_CHANGE_BADMODE;

@@ -36,6 +36,17 @@ CallInfo current_call();
 // The work area: the screen below the navigation bar and above the menu bar, in pixels.
 RECT work_area();
 
+// The display turned (the device's screen already has its new size): the screen surface takes
+// that size; maximised top-level windows take the new work area, and windows that filled the
+// old screen or the old work area the new one; then every top-level window of the process is
+// told (WM_SETTINGCHANGE, SETTINGCHANGE_RESET) and all of them are painted again, since the
+// resized surface starts blank.
+void follow_rotation();
+// The work area changed (a menu bar shown or gone, here or in another process): maximised
+// top-level windows take it, and every top-level window is told (WM_SETTINGCHANGE,
+// SPI_SETWORKAREA).
+void follow_work_area();
+
 // Describes the inner state of a control (a check box's state, a combo box's entries and
 // selection) for the window-tree dump; registered by the code that implements the class.
 // Called, with no lock held, on the thread that asks for the dump.

@@ -1,14 +1,13 @@
 // What a served device asks of this process's windows, delivered on the channel's delivery
 // thread: posted and sent messages for one window, a message for every top-level window (the
-// display turned), a window brought to the front by another process, the window tree, and the
+// display turned, or the work area changed), a window brought to the front by another process, the window tree, and the
 // stylus and keys the device's screen routes to this process.
 #include <unistd.h>
 
-#include "coredll/gdi/surface.h"
+#include "coredll/gwes/gwes.h"
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/state.h"
 #include "coredll/gwes/window_tree.h"
-#include "device/core/device.h"
 #include "device/station/station.h"
 #include "device/transport/push.h"
 
@@ -24,10 +23,8 @@ std::optional<int64_t> send_local(uint64_t hwnd, uint32_t msg, uint64_t wp, int6
 }
 
 void broadcast(uint32_t msg, uint64_t wp, int64_t lp) {
-  if (msg == WM_SETTINGCHANGE && wp == SETTINGCHANGE_RESET) {
-    device::Screen screen = device::current().screen();
-    gdi::resize_screen_surface(screen.width, screen.height);
-  }
+  if (msg == WM_SETTINGCHANGE && wp == SETTINGCHANGE_RESET) return follow_rotation();
+  if (msg == WM_SETTINGCHANGE && wp == SPI_SETWORKAREA) return follow_work_area();
   std::vector<HWND> tops;
   {
     Lock lock(state().mutex);

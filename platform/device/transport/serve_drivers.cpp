@@ -10,11 +10,11 @@
 
 namespace ce::device::transport {
 
-void Server::State::announce_rotation(const Owner* except) {
+void Server::State::announce_setting(uint64_t what, const Owner* except) {
   for (auto& o : processes()) {
     if (o.get() == except) continue;
     wire::Writer w(uint16_t(wire::Method::PushBroadcast), wire::Kind::Push);
-    w.u64(WM_SETTINGCHANGE).u64(SETTINGCHANGE_RESET).i64(0);
+    w.u64(WM_SETTINGCHANGE).u64(what).i64(0);
     push(*o, w);
   }
 }
@@ -139,7 +139,7 @@ bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       }
       DisplayChange r = d.set_display_orientation(degrees);
       out.u64(change_code(r));
-      if (r == DisplayChange::Successful) c.server.announce_rotation(&c.owner);
+      if (r == DisplayChange::Successful) c.server.announce_setting(SETTINGCHANGE_RESET, &c.owner);
       return true;
     }
     case M::DisplayRotate:

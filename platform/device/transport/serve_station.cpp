@@ -1,6 +1,10 @@
 // Window station requests. The station of this process is the device's. A process that
 // attaches is detached again when it goes, which forgets its windows. A foreground request
-// for another process's window is pushed to that process, which activates the window itself.
+// for another process's window is pushed to that process, which activates the window itself. A
+// change of the work area is announced to every other process; the one that made it follows it
+// itself.
+#include <windows.h>
+
 #include "device/station/nav_titles.h"
 #include "device/station/station.h"
 #include "device/transport/server_state.h"
@@ -97,9 +101,13 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     case M::StNavHeight:
       out.i64(st.nav_bar_height());
       return true;
-    case M::StSetMenuBar:
+    case M::StSetMenuBar: {
+      StationRect before = st.work_area();
       st.set_menu_bar_height(in.i32("pixels"));
+      StationRect after = st.work_area();
+      if (before != after) c.server.announce_setting(SPI_SETWORKAREA, &c.owner);
       return true;
+    }
     case M::StSetNavTitle: {
       uint64_t hwnd = in.u64("hwnd");
       set_nav_bar_text(hwnd, in.text16("text"));

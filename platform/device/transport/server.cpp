@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include <windows.h>
+
 #include "device/drivers/drivers.h"
 #include "device/kernel/log.h"
 #include "device/transport/server_state.h"
@@ -289,7 +291,7 @@ Server::Server(Device& device, ServerOptions options) : state_(std::make_unique<
   });
   // A turn of the rotation hardware (the control command's, the emulator panel's) reaches
   // every process.
-  st.device.drivers().set_rotation_listener([&st] { st.announce_rotation(nullptr); });
+  st.device.drivers().set_rotation_listener([&st] { st.announce_setting(SETTINGCHANGE_RESET, nullptr); });
 }
 
 Server::~Server() {

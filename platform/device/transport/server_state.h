@@ -148,9 +148,10 @@ struct Server::State {
   void keep_history(ObjectId process);
   // Lets go of everything the owner held.
   void tear_down(Owner& owner);
-  // Tells every handset process but `except` that the display turned (WM_SETTINGCHANGE with
-  // SETTINGCHANGE_RESET to its top-level windows).
-  void announce_rotation(const Owner* except);
+  // Tells every handset process but `except` of a setting change: WM_SETTINGCHANGE with `what`
+  // (SETTINGCHANGE_RESET: the display turned; SPI_SETWORKAREA: the work area changed) to its
+  // top-level windows.
+  void announce_setting(uint64_t what, const Owner* except);
 };
 
 // One request being served.
