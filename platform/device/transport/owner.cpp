@@ -155,8 +155,13 @@ void State::hold_start(pid_t pid, ObjectId process) {
     // Busy (joined, outside the clock) until the process has its channel or has ended.
     std::unique_lock l(mutex);
     for (;;) {
-      bool connected = std::any_of(owners.begin(), owners.end(),
-                                   [&](const auto& o) { return o.second->process && o.second->pid == raw->pid; });
+      // Connected means the clock proxy of its channel has joined: only then does the process
+      // count for the clock without this hold.
+      bool connected = std::any_of(owners.begin(), owners.end(), [&](const auto& o) {
+        if (!o.second->process || o.second->pid != raw->pid) return false;
+        std::lock_guard owner_lock(o.second->mutex);
+        return o.second->proxy_joined;
+      });
       if (connected || stopping) break;
       l.unlock();
       auto info = device.objects().process(raw->process);
