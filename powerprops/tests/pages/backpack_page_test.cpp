@@ -259,8 +259,6 @@ TEST_F(BackpackPage, HidingTheBarClearsTheFrame) {
   EXPECT_GT(count(kTitleColour, {8, 0, 120, 24}), 10);
 }
 
-// A reported percentage above 100 is shown as its number, but the bar stops at the full bitmap,
-// inside the frame, instead of running over it.
 // The percentage is not clamped: 150 stretches the bar to 241 columns, past the frame's right
 // edge at 194, up to where the page ends.
 TEST_F(BackpackPage, OverFullPercentageRunsPastTheFrame) {
