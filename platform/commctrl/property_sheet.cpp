@@ -97,8 +97,9 @@ int start_page(const PROPSHEETHEADERW& h, const Sheet& sheet) {
 }
 
 void add_tabs(Sheet& sheet) {
-  sheet.tabs = CreateWindowExW(0, WC_TABCONTROLW, nullptr, WS_CHILD | WS_VISIBLE | TCS_BOTTOM, 0, 0, 0, 0, sheet.hwnd,
-                               reinterpret_cast<HMENU>(kTabsId), nullptr, nullptr);
+  // A tab stop: on a page without controls the keys work the strip.
+  sheet.tabs = CreateWindowExW(0, WC_TABCONTROLW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM, 0, 0, 0, 0,
+                               sheet.hwnd, reinterpret_cast<HMENU>(kTabsId), nullptr, nullptr);
   if (!sheet.tabs) return;
   SendMessageW(sheet.tabs, WM_SETFONT, reinterpret_cast<WPARAM>(sheet_font()), FALSE);
   for (size_t i = 0; i < sheet.pages.size(); ++i) {

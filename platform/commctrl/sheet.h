@@ -57,6 +57,7 @@ struct Sheet {
   RECT page{};  // the page area, client coordinates
   bool ended = false;  // OK or cancel finished: the program destroys a modeless sheet now
   INT_PTR result = 0;  // for a modal sheet: 1 after OK, 0 after cancel
+  HWND saved_focus = nullptr;  // the window inside the sheet that had the focus when it was deactivated
 
   LinkMarkup link;
   LinkLayout link_layout;
@@ -78,6 +79,9 @@ bool create_page(Sheet& sheet, int index);
 // told PSN_SETACTIVE and shown, and the old one hidden. The tab strip follows. A page whose
 // window cannot be made is not selected: the current page stays and gets PSN_SETACTIVE again.
 bool select_page(Sheet& sheet, int index, bool ask);
+// The focus into the current page: the control it had last or its first tab stop, or the tab
+// strip when the page has no control that takes the focus. Nothing before there is a page.
+void focus_current_page(Sheet& sheet);
 // PSN_KILLACTIVE to the current page; true when it lets go.
 bool current_page_lets_go(Sheet& sheet);
 // The notification result of a page (its DWL_MSGRESULT).

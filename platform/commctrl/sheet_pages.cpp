@@ -48,7 +48,8 @@ std::span<const uint8_t> template_bytes(const SheetPage& p, std::string& problem
 }
 
 // The template's bytes, copied so that its style can be made a page's: a borderless,
-// captionless child, hidden until the sheet shows it. Empty when there is no usable template.
+// captionless child control dialog (the keys move through its controls and the sheet's), hidden
+// until the sheet shows it. Empty when there is no usable template.
 std::vector<uint8_t> page_template(const SheetPage& p, const std::string& name) {
   std::string problem;
   std::span<const uint8_t> source = template_bytes(p, problem);
@@ -63,7 +64,7 @@ std::vector<uint8_t> page_template(const SheetPage& p, const std::string& name) 
   DWORD style;
   std::memcpy(&style, copy.data() + at, 4);
   style &= ~DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_VISIBLE | WS_DISABLED);
-  style |= WS_CHILD;
+  style |= WS_CHILD | DS_CONTROL;
   std::memcpy(copy.data() + at, &style, 4);
   return copy;
 }
@@ -138,15 +139,42 @@ bool current_page_lets_go(Sheet& sheet) {
   return !h || notify_page(sheet, h, PSN_KILLACTIVE) == FALSE;
 }
 
+void focus_current_page(Sheet& sheet) {
+  HWND page = current_hwnd(sheet);
+  if (!page) return;
+  HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+  if (!first) {
+    if (sheet.tabs && GetFocus() != sheet.tabs) SetFocus(sheet.tabs);
+    return;
+  }
+  HWND focus = GetFocus();
+  if (focus == page)
+    SetFocus(first);
+  else if (!focus || !IsChild(page, focus))
+    SetFocus(page);  // the page picks its control
+}
+
 bool select_page(Sheet& sheet, int index, bool ask) {
   if (index < 0 || index >= int(sheet.pages.size())) return false;
   if (index == sheet.current) return true;
   if (ask && !current_page_lets_go(sheet)) return false;
   HWND old = current_hwnd(sheet);
+  // A page made now takes the focus for its first control. Once the page is current, and while
+  // the sheet is active, one flipping through the tabs stays on the tab strip; else the focus
+  // goes into the page.
+  bool on_tabs = sheet.tabs && GetFocus() == sheet.tabs;
+  auto settle_focus = [&] {
+    if (GetActiveWindow() != sheet.hwnd) return;
+    if (on_tabs && GetFocus() != sheet.tabs)
+      SetFocus(sheet.tabs);
+    else if (!on_tabs)
+      focus_current_page(sheet);
+  };
   if (!create_page(sheet, index)) {
     // A page that cannot be made is never shown: the current page stays, and is told so.
     if (sheet.tabs && sheet.current >= 0) SendMessageW(sheet.tabs, TCM_SETCURSEL, WPARAM(sheet.current), 0);
     if (old) notify_page(sheet, old, PSN_SETACTIVE);
+    settle_focus();
     return false;
   }
   sheet.current = index;
@@ -156,12 +184,8 @@ bool select_page(Sheet& sheet, int index, bool ask) {
     notify_page(sheet, now, PSN_SETACTIVE);
     ShowWindow(now, SW_SHOW);
   }
-  if (old && old != now) {
-    HWND focus = GetFocus();
-    bool had_focus = focus && (focus == old || IsChild(old, focus));
-    ShowWindow(old, SW_HIDE);
-    if (had_focus && now) SetFocus(now);
-  }
+  if (old && old != now) ShowWindow(old, SW_HIDE);
+  settle_focus();
   return true;
 }
 

@@ -26,17 +26,26 @@ HWND page_hwnd(const Sheet& sheet, WPARAM index) {
   return h && IsWindow(h) ? h : nullptr;
 }
 
+// Every page hears of the activation (a hidden one may move the focus into itself then); the
+// sheet puts the focus back where it was when it was deactivated, or into the current page.
 void forward_activation(Sheet& sheet, WPARAM wp, LPARAM lp) {
+  bool active = LOWORD(wp) != WA_INACTIVE;
+  if (!active) {
+    HWND focus = GetFocus();
+    sheet.saved_focus = focus && IsChild(sheet.hwnd, focus) ? focus : nullptr;
+  }
   std::vector<HWND> pages;
   for (const auto& p : sheet.pages)
     if (p->hwnd) pages.push_back(p->hwnd);
   for (HWND h : pages)
     if (IsWindow(h)) SendMessageW(h, WM_ACTIVATE, wp, lp);
-  if (LOWORD(wp) != WA_INACTIVE) {
-    HWND focus = GetFocus();
-    HWND current = page_hwnd(sheet, WPARAM(sheet.current));
-    if (current && (!focus || !IsChild(sheet.hwnd, focus))) SetFocus(current);
-  }
+  if (!active || !IsWindow(sheet.hwnd)) return;
+  HWND saved = sheet.saved_focus;
+  sheet.saved_focus = nullptr;
+  if (saved && IsWindow(saved) && IsChild(sheet.hwnd, saved) && IsWindowVisible(saved) && IsWindowEnabled(saved))
+    SetFocus(saved);
+  else
+    focus_current_page(sheet);
 }
 
 LRESULT press_button(Sheet& sheet, WPARAM button) {
@@ -111,7 +120,7 @@ LRESULT CALLBACK sheet_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       forward_activation(sheet, wp, lp);
       return 0;
     case WM_SETFOCUS:
-      if (HWND current = page_hwnd(sheet, WPARAM(sheet.current))) SetFocus(current);
+      focus_current_page(sheet);
       return 0;
     case PSM_SETCURSEL: {
       // A page handle, when given, names the page instead of the index.

@@ -235,5 +235,25 @@ TEST_F(Phone, ScreenCommandsRefuseWhatTheScreenCannotDo) {
   EXPECT_NE(shot.err.find("missing/x.png"), std::string::npos) << shot.err;
 }
 
+// The hardware keys on the sheet: its Main page has only texts, so the arrows work the tab
+// strip and switch the pages.
+TEST_F(Phone, TheArrowKeysSwitchTheSheetsPages) {
+  start_settings();
+  auto selected = [&](const std::string& title) {
+    std::string tree = cectl({"--json", "windows"}).out;
+    size_t tab = tree.find("{\"text\":\"" + title + "\",\"rect\":[");
+    return tab != std::string::npos &&
+           tree.substr(tab, tree.find('}', tab) - tab).find("\"selected\":true") != std::string::npos;
+  };
+  ASSERT_TRUE(selected("Main"));
+  ASSERT_EQ(cectl({"key", "right"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(selected("Advanced")) << cectl({"--json", "windows"}).out;
+  EXPECT_NE(cectl({"windows"}).out.find("current=1 "), std::string::npos) << "the sheet did not follow its strip";
+  ASSERT_EQ(cectl({"key", "left"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(selected("Main")) << cectl({"--json", "windows"}).out;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -115,7 +115,10 @@ HWND create_dialog(HINSTANCE instance, std::span<const uint8_t> bytes, HWND pare
 
   RECT r = window_rect(t, units, parent);
   DWORD style = t.style & ~DWORD(WS_VISIBLE);
-  HWND dlg = CreateWindowExW(t.ex_style, wide(dialog_class), wide(t.title), style, r.left, r.top, r.right - r.left,
+  // A DS_CONTROL dialog lives inside another one: the keys move through its controls as part of
+  // the outer dialog's.
+  DWORD ex_style = t.ex_style | ((t.style & DS_CONTROL) ? DWORD(WS_EX_CONTROLPARENT) : 0);
+  HWND dlg = CreateWindowExW(ex_style, wide(dialog_class), wide(t.title), style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, parent, nullptr, instance, reinterpret_cast<LPVOID>(param));
   if (!dlg) {
     if (owns_font) DeleteObject(font);

@@ -2,6 +2,11 @@
 // arrows through a group, ENTER presses the default button (or IDOK), ESC cancels, unless the
 // control with the focus asks for the key through WM_GETDLGCODE. Every other message for the
 // dialog or its controls is dispatched as usual.
+//
+// A child dialog that is a control parent inside control parents (a sheet's page) moves
+// through the tab order and groups of the outermost of them, so the keys reach the sheet's own
+// controls too, and take the navigation keys of those controls; ENTER and ESC stay with the
+// dialog given.
 #include <windows.h>
 
 #include "coredll/gwes/state.h"
@@ -50,26 +55,47 @@ void arrow(HWND dlg, HWND focus, bool previous) {
   SetFocus(c);
 }
 
+// The window whose controls the keys move through: the dialog, or the outermost control parent
+// that it is nested in through control parents.
+HWND navigation_root(HWND dlg) {
+  HWND root = dlg;
+  while ((GetWindowLongW(root, GWL_STYLE) & WS_CHILD) && (GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+    HWND parent = GetParent(root);
+    if (!parent || !(GetWindowLongW(parent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) break;
+    root = parent;
+  }
+  return root;
+}
+
+bool within(HWND outer, HWND w) { return w && (w == outer || IsChild(outer, w)); }
+
+bool navigation_key(UINT message, WPARAM key) {
+  return message == WM_KEYDOWN &&
+         (key == VK_TAB || key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN);
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
   if (!lpMsg || !IsWindow(hDlg)) return FALSE;
   HWND target = lpMsg->hwnd;
-  if (target != hDlg && !IsChild(hDlg, target)) return FALSE;
-
   UINT m = lpMsg->message;
+  WPARAM key = lpMsg->wParam;
+  HWND root = navigation_root(hDlg);
+  // Outside the dialog, only the navigation keys of the windows around it are taken.
+  if (!within(hDlg, target) && !(navigation_key(m, key) && within(root, target))) return FALSE;
+
   if (m != WM_KEYDOWN && m != WM_CHAR) {
     dispatch(lpMsg);
     return TRUE;
   }
   HWND focus = GetFocus();
-  if (focus != hDlg && !IsChild(hDlg, focus)) focus = nullptr;
+  if (!within(root, focus)) focus = nullptr;
   LRESULT code = dialog_code(focus ? focus : target, lpMsg);
   if (code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) {
     dispatch(lpMsg);
     return TRUE;
   }
-  WPARAM key = lpMsg->wParam;
   if (m == WM_CHAR) {
     // The characters of the dialog keys are eaten unless the control wants characters.
     bool dialog_char = key == '\t' || key == '\r' || key == 0x1B;
@@ -79,17 +105,17 @@ extern "C" BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
   switch (key) {
     case VK_TAB:
       if (code & DLGC_WANTTAB) break;
-      if (HWND next = GetNextDlgTabItem(hDlg, focus, shift_down())) SetFocus(next);
+      if (HWND next = GetNextDlgTabItem(root, focus == root ? nullptr : focus, shift_down())) SetFocus(next);
       return TRUE;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
       if (code & DLGC_WANTARROWS) break;
-      if (focus) arrow(hDlg, focus, key == VK_LEFT || key == VK_UP);
+      if (focus) arrow(root, focus, key == VK_LEFT || key == VK_UP);
       return TRUE;
     case VK_RETURN:
-      enter(hDlg, focus, code);
+      enter(hDlg, within(hDlg, focus) ? focus : nullptr, code);
       return TRUE;
     case VK_ESCAPE:
       press(hDlg, IDCANCEL, GetDlgItem(hDlg, IDCANCEL));

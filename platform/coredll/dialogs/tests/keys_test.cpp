@@ -148,5 +148,112 @@ TEST_F(DialogKeys, CheckBoxTapsReachTheDialogProcedureAsBnClicked) {
   EXPECT_EQ(IsDlgButtonChecked(dlg_, kCheck), UINT(BST_UNCHECKED));
 }
 
+// A sheet-like nest: an outer control parent with a tab-stop button on top, two DS_CONTROL
+// pages (the second hidden) and a button under them, as a program's loop drives it through the
+// page it calls current.
+class NestedDialogKeys : public DialogTest {
+ protected:
+  enum : uint16_t { kTop = 200, kBottom = 201, kFirst = 301, kSecond = 302, kOther = 401 };
+
+  void SetUp() override {
+    DialogTest::SetUp();
+    TemplateBuilder o(WS_POPUP | WS_VISIBLE | DS_SETFONT, 0, 0, 160, 160, WS_EX_CONTROLPARENT);
+    o.header(u"", 8, u"Tahoma");
+    o.item(0x80, kTop, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 4, 4, 40, 14, u"Top");
+    outer_ = create(o.build());
+    ASSERT_NE(outer_, nullptr);
+    // The pages' first controls start no group of their own: the page's edge ends the group.
+    TemplateBuilder a(WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT, 0, 20, 160, 60);
+    a.header(u"", 8, u"Tahoma");
+    a.item(0x82, kTitle, WS_CHILD | WS_VISIBLE | SS_LEFT, 4, 2, 100, 8, u"Page");
+    a.item(0x80, kFirst, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 14, 90, 12, u"First");
+    a.item(0x80, kSecond, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 28, 90, 12, u"Second");
+    page_ = create(a.build(), outer_);
+    TemplateBuilder b(WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 20, 160, 60);
+    b.header(u"", 8, u"Tahoma");
+    b.item(0x80, kOther, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 14, 90, 12, u"Other");
+    hidden_ = create(b.build(), outer_);
+    ASSERT_TRUE(page_ && hidden_);
+    bottom_ = CreateWindowExW(0, L"BUTTON", L"Bottom", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 4, 140, 40,
+                              14, outer_, reinterpret_cast<HMENU>(kBottom), nullptr, nullptr);
+    ASSERT_NE(bottom_, nullptr);
+    ce::test::pump_messages();
+  }
+
+  void press(UINT vk, HWND current) {
+    ce::gwes::input::key(vk);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(current, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+  }
+  // Where the focus goes, key after key.
+  std::vector<HWND> walk(std::initializer_list<UINT> keys, HWND current) {
+    std::vector<HWND> out;
+    for (UINT vk : keys) {
+      press(vk, current);
+      out.push_back(GetFocus());
+    }
+    return out;
+  }
+
+  HWND outer_ = nullptr, page_ = nullptr, hidden_ = nullptr, bottom_ = nullptr;
+};
+
+using Focus = std::vector<HWND>;
+
+TEST_F(NestedDialogKeys, TabGoesRoundTheOuterControlsAndTheShownPage) {
+  EXPECT_TRUE(GetWindowLongW(page_, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  HWND plain = create(sample_template());
+  EXPECT_FALSE(GetWindowLongW(plain, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  DestroyWindow(plain);
+
+  HWND top = GetDlgItem(outer_, kTop), first = GetDlgItem(page_, kFirst), second = GetDlgItem(page_, kSecond);
+  SetFocus(first);
+  // The hidden page's control is passed over; from the outer buttons the keys still work.
+  EXPECT_EQ(walk({VK_TAB, VK_TAB, VK_TAB, VK_TAB}, page_), (Focus{second, bottom_, top, first}));
+  ce::gwes::input::key_down(VK_SHIFT);
+  EXPECT_EQ(walk({VK_TAB, VK_TAB}, page_), (Focus{top, bottom_}));
+  ce::gwes::input::key_up(VK_SHIFT);
+
+  // The other page shown instead: its control takes the place in the order, even with the
+  // program still naming the first page current.
+  ShowWindow(page_, SW_HIDE);
+  ShowWindow(hidden_, SW_SHOW);
+  HWND other = GetDlgItem(hidden_, kOther);
+  SetFocus(top);
+  EXPECT_EQ(walk({VK_TAB, VK_TAB}, page_), (Focus{other, bottom_}));
+  // From a page itself, the search goes on from the page's place.
+  EXPECT_EQ(GetNextDlgTabItem(outer_, hidden_, FALSE), other);
+  EXPECT_EQ(GetNextDlgTabItem(outer_, hidden_, TRUE), top);
+  EXPECT_EQ(GetNextDlgTabItem(outer_, nullptr, FALSE), top);
+  EXPECT_EQ(GetNextDlgTabItem(outer_, nullptr, TRUE), bottom_);
+}
+
+TEST_F(NestedDialogKeys, GroupsStopAtThePageEdgeAndCommandsStayWithThePage) {
+  HWND top = GetDlgItem(outer_, kTop), first = GetDlgItem(page_, kFirst), second = GetDlgItem(page_, kSecond);
+  EXPECT_EQ(GetNextDlgGroupItem(outer_, top, FALSE), top);
+  EXPECT_EQ(GetNextDlgGroupItem(outer_, bottom_, TRUE), bottom_);
+  EXPECT_EQ(GetNextDlgGroupItem(outer_, second, FALSE), GetDlgItem(page_, kTitle));  // round, in the page
+  SetFocus(first);
+  EXPECT_EQ(walk({VK_DOWN, VK_DOWN, VK_UP}, page_), (Focus{second, first, second}));
+
+  // ENTER and ESC command the page given, and are not taken from the outer controls.
+  MessageRecorder rec;
+  press(VK_ESCAPE, page_);
+  SetFocus(top);
+  MSG enter{top, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_FALSE(IsDialogMessageW(page_, &enter));
+  MSG escape{top, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_FALSE(IsDialogMessageW(page_, &escape));
+  std::vector<std::pair<HWND, int>> commands;
+  for (const auto& m : rec.messages())
+    if (m.message == WM_COMMAND) commands.emplace_back(m.hwnd, LOWORD(m.wp));
+  EXPECT_EQ(commands, (std::vector<std::pair<HWND, int>>{{page_, IDCANCEL}}));
+}
+
 }  // namespace
 }  // namespace ce::dialogs::testing
