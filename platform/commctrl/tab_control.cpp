@@ -5,6 +5,7 @@
 // (TCN_SELCHANGE). TCM_SETCURSEL changes it without notifications.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ void paint(HWND hwnd, const TabState& s) {
   GetClientRect(hwnd, &rc);
   fill(dc, rc.left, rc.top, rc.right, rc.bottom, COLOR_BTNFACE);
   std::vector<RECT> rects = item_rects(hwnd, s);
+  const bool focused = GetFocus() == hwnd;
   // The line that closes the page area; the current tab breaks through it.
   fill(dc, rc.left, rc.top, rc.right, rc.top + 1, COLOR_WINDOWFRAME);
   HGDIOBJ old = SelectObject(dc, font_of(s));
@@ -95,6 +97,18 @@ void paint(HWND hwnd, const TabState& s) {
     RECT text = r;
     DrawTextW(dc, wide(s.items[i].text), int(s.items[i].text.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // The strip with the focus shows it as a dotted frame round the current tab's label.
+    if (current && focused) {
+      RECT label = r;
+      DrawTextW(dc, wide(s.items[i].text), int(s.items[i].text.size()), &label,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      int w = label.right - label.left, h = label.bottom - label.top;
+      label.left = (r.left + r.right - w) / 2 - 2;
+      label.right = label.left + w + 4;
+      label.top = std::max(r.top + 1, (r.top + r.bottom - h) / 2 - 1);
+      label.bottom = std::min(r.bottom - 1, label.top + h + 2);
+      DrawFocusRect(dc, &label);
+    }
   }
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);
@@ -156,6 +170,10 @@ LRESULT CALLBACK tab_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(s->font);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_LBUTTONDOWN: {
       POINT p{short(LOWORD(lp)), short(HIWORD(lp))};
       choose(hwnd, *s, tab_at(item_rects(hwnd, *s), p));

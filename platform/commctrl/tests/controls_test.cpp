@@ -185,5 +185,35 @@ TEST_F(ControlsTest, TabStripItemsSelectionTapsAndKeys) {
   EXPECT_EQ(TabCtrl_GetItemCount(tabs), 2);
 }
 
+// The strip with the focus frames the current tab's label with a dotted line; the frame goes
+// when the focus leaves.
+TEST_F(ControlsTest, TabStripShowsItsFocusRoundTheCurrentLabel) {
+  HWND tabs = child(WC_TABCONTROLW, 0, 0, 200, 240, 22);
+  HWND other = child(L"Host", WS_TABSTOP, 0, 0, 10, 10, 8);
+  for (const char16_t* text : {u"Main", u"Advanced"}) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = reinterpret_cast<LPWSTR>(const_cast<char16_t*>(text));
+    TabCtrl_InsertItem(tabs, TabCtrl_GetItemCount(tabs), &item);
+  }
+  RECT current{};
+  TabCtrl_GetItemRect(tabs, 0, &current);
+  MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&current), 2);
+  // Dark pixels in the tab's top rows, above its text: only a focus frame puts any there.
+  auto framed = [&] {
+    ce::test::pump_messages();
+    int dark = 0;
+    for (int y = current.top + 1; y < current.top + 5; ++y)
+      for (int x = current.left + 2; x < current.right - 2; ++x) dark += pixel(x, y) == 0;
+    return dark;
+  };
+  SetFocus(other);
+  EXPECT_EQ(framed(), 0);
+  SetFocus(tabs);
+  EXPECT_GT(framed(), 4);
+  SetFocus(other);
+  EXPECT_EQ(framed(), 0);
+}
+
 }  // namespace
 }  // namespace ce::commctrl
