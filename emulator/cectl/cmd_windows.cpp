@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -57,7 +58,7 @@ uint32_t message_of(const std::string& text) {
     base = p->second;
   } else if (auto q = plain_messages().find(name); q != plain_messages().end()) {
     base = q->second;
-  } else if (offset.empty()) {
+  } else if (offset.empty() && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
     base = uint32_t(parse_ranged(text, "MSG", 0xFFFFFFFF));
   } else {
     throw Usage("MSG \"" + text + "\" is not a message number or name");
