@@ -2,9 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <new>
@@ -20,11 +22,15 @@ namespace ce::gdi {
 class RealFont::Impl {
  public:
   FT_Face face = nullptr;
+  // The regular face, when the bold face carries its outlines: their advances say how much
+  // wider each bold glyph is meant to be.
+  FT_Face regular = nullptr;
   FT_Int32 load_flags = FT_LOAD_DEFAULT;
   bool embolden = false;     // thicken the outlines
   bool widen = false;        // and add to the advances (no bold metrics either)
   ~Impl() {
     if (face) FT_Done_Face(face);
+    if (regular) FT_Done_Face(regular);
   }
 };
 
@@ -168,6 +174,8 @@ RealFont* Engine::realize(const LOGFONTW& lf) {
   impl->load_flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
   impl->embolden = bold && (files_.bold.empty() || thicken_bold_);
   impl->widen = bold && files_.bold.empty();
+  if (impl->embolden && !impl->widen && FT_New_Face(library_, files_.regular.c_str(), 0, &impl->regular) != 0)
+    impl->regular = nullptr;
   if (bold || italic || width) impl->load_flags |= FT_LOAD_NO_BITMAP;
   if (italic || width) {
     // Slant and width are transforms of the outlines.
@@ -182,6 +190,31 @@ RealFont* Engine::realize(const LOGFONTW& lf) {
   return raw;
 }
 
+namespace {
+
+// A regular outline in a bold advance would leave the extra width as a gap after the glyph
+// (a bold "w" is far wider than a regular one): the outline is stretched across so that, once
+// thickened by `thickening`, it fills the advance as the regular glyph fills its own. Never
+// narrower, and at most by half again.
+void widen_to_bold_advance(const RealFont::Impl& impl, char32_t ch, FT_GlyphSlot slot, FT_Pos thickening) {
+  FT_Face regular = impl.regular;
+  if (!regular || slot->advance.x <= thickening) return;
+  FT_UInt bold_index = FT_Get_Char_Index(impl.face, FT_ULong(ch)), regular_index = FT_Get_Char_Index(regular, FT_ULong(ch));
+  FT_Fixed bold_units = 0, regular_units = 0;
+  if (!bold_index || !regular_index || FT_Get_Advance(impl.face, bold_index, FT_LOAD_NO_SCALE, &bold_units) != 0 ||
+      FT_Get_Advance(regular, regular_index, FT_LOAD_NO_SCALE, &regular_units) != 0 || bold_units <= 0 ||
+      regular_units <= 0) {
+    return;
+  }
+  double advance = double(slot->advance.x);
+  double stretch = double(bold_units) / double(regular_units) * (advance - double(thickening)) / advance;
+  stretch = std::clamp(stretch, 1.0, 1.5);
+  FT_Matrix m{FT_Fixed(stretch * 0x10000), 0, 0, 0x10000};
+  FT_Outline_Transform(&slot->outline, &m);
+}
+
+}  // namespace
+
 const Glyph& RealFont::glyph(char32_t ch) {
   if (ch < 128 && ascii_[ch]) return *ascii_[ch];
   if (ch >= 128) {
@@ -195,6 +228,7 @@ const Glyph& RealFont::glyph(char32_t ch) {
     if (impl_->embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       // Strokes about a twelfth of the em wider, a little taller; centred on the old ones.
       FT_Pos x = FT_Pos(metrics_.ppem) * 64 / 12, y = x / 3;
+      widen_to_bold_advance(*impl_, ch, slot, x);
       FT_Outline_EmboldenXY(&slot->outline, x, y);
       FT_Outline_Translate(&slot->outline, -x / 2, -y / 2);
     }
