@@ -121,7 +121,7 @@ void Desktop::draw_panel() {
 }
 
 void Desktop::present() {
-  Frame f = compositor_.frame();
+  Frame f = compositor_.frame(&shown_);
   if (f.width != frame_width_ || f.height != frame_height_) {
     frame_width_ = f.width, frame_height_ = f.height;
     layout();
@@ -200,7 +200,9 @@ bool Desktop::step(int timeout_ms) {
     while (SDL_PollEvent(&e)) handle(e);
   }
   if (closed_) return false;
-  if (compositor_.refresh() || dirty_) present();
+  // Input refreshes the compositor too: a frame it composed is new here all the same.
+  compositor_.refresh();
+  if (dirty_ || compositor_.compositions() != shown_) present();
   return true;
 }
 

@@ -55,6 +55,7 @@ class Desktop {
   int panel_height_ = 0;
   bool pressing_ = false;
   bool dirty_ = true;
+  uint64_t shown_ = 0;  // the composition the window shows
   bool closed_ = false;
   std::string message_;
   std::unique_ptr<ce::screen::BarFont> font_;

@@ -42,9 +42,10 @@ void Compositor::compose_locked() {
   nav_bar_locked(s.dpi).draw(frame_, s.bar);
 }
 
-Frame Compositor::frame() {
+Frame Compositor::frame(uint64_t* composition) {
   refresh();
   std::lock_guard lock(mutex_);
+  if (composition) *composition = compositions_;
   return frame_;
 }
 

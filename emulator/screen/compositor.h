@@ -25,10 +25,12 @@ class Compositor {
   // Throws std::runtime_error when the navigation bar's font cannot be opened.
   explicit Compositor(SceneSource& source);
 
-  // Looks at the scene and composes when it changed; true when it did.
+  // Looks at the scene and composes when it changed; true when it did. Every input and every
+  // viewer refreshes, so a viewer tells a new frame by its composition count, not by this.
   bool refresh();
-  // The last frame composed (refreshing first), and the scene it shows.
-  Frame frame();
+  // The last frame composed (refreshing first), and the scene it shows; `composition`, when
+  // given, receives the count of that frame's composition.
+  Frame frame(uint64_t* composition = nullptr);
   Scene scene();
   // How many times a frame was composed.
   uint64_t compositions() const;

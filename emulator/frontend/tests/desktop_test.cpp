@@ -136,6 +136,21 @@ TEST_F(DesktopTest, ShowsTheFrameAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
   EXPECT_FALSE(d.step(0));
 }
 
+// The router refreshes the compositor before it routes input, and a screenshot does too: a frame
+// they composed is new to the window all the same.
+TEST_F(DesktopTest, AFrameComposedByAnotherRefreshIsShown) {
+  Desktop d(compositor_, router_, nullptr, 1, nullptr);
+  std::string error;
+  ASSERT_TRUE(d.open(&error)) << error;
+  ASSERT_TRUE(d.step(0));
+  uint32_t before = window_pixel(d, 5, 5);
+  source_.value.screen_on = false;  // the frame turns black
+  ASSERT_TRUE(compositor_.refresh());
+  ASSERT_TRUE(d.step(0));
+  EXPECT_NE(window_pixel(d, 5, 5), before);
+  EXPECT_EQ(window_pixel(d, 5, 5), 0u);
+}
+
 TEST_F(DesktopTest, HeadlessWithoutADisplayAndStopsOnRequest) {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(v);
   FrontEnd fe(compositor_, router_, nullptr, Options{});
