@@ -4,9 +4,8 @@
 #include <cstdio>
 
 namespace cectl {
-namespace {
 
-void quote(std::string& out, const std::string& s) {
+void append_quoted(std::string& out, const std::string& s, const char* control_format, bool escape_del) {
   out += '"';
   for (unsigned char c : s) {
     switch (c) {
@@ -16,9 +15,9 @@ void quote(std::string& out, const std::string& s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || (escape_del && c == 0x7F)) {
           char b[8];
-          std::snprintf(b, sizeof b, "\\u%04x", c);
+          std::snprintf(b, sizeof b, control_format, unsigned(c));
           out += b;
         } else {
           out += char(c);
@@ -27,6 +26,10 @@ void quote(std::string& out, const std::string& s) {
   }
   out += '"';
 }
+
+namespace {
+
+void quote(std::string& out, const std::string& s) { append_quoted(out, s, "\\u%04x", false); }
 
 }  // namespace
 

@@ -10,6 +10,11 @@
 
 namespace cectl {
 
+// `s` in double quotes with quotes, backslashes, \n, \r and \t escaped, and every other control
+// character (below 0x20, and DEL when `escape_del`) written with `control_format` (a printf
+// format of one unsigned int, such as "\u%04x").
+void append_quoted(std::string& out, const std::string& s, const char* control_format, bool escape_del);
+
 class Json {
  public:
   using Array = std::vector<Json>;
