@@ -91,7 +91,9 @@ void paint_check(HWND hwnd, HDC hdc, const ButtonState& s, const RECT& rc, bool 
   text.bottom = std::min(rc.bottom, text.top + h);
   draw_text(hdc, caption, text, format);
   if (s.focus && !caption.empty()) {
-    RECT f{text.left - 1, text.top, std::min(rc.right, text.left + (need.right - need.left) + 1), text.bottom};
+    // A pixel clear of the text on every side, as far as the control reaches.
+    RECT f{text.left - 1, std::max(rc.top, text.top - 1), std::min(rc.right, text.left + (need.right - need.left) + 1),
+           std::min(rc.bottom, text.bottom + 1)};
     DrawFocusRect(hdc, &f);
   }
 }
