@@ -10,11 +10,13 @@ namespace {
 constexpr uint8_t kHigh = 1, kLow = 2, kCritical = 4, kCharging = 8, kNoBattery = 128;
 constexpr uint16_t kBackpackValid = 0x0020, kBackpackLiIon = 0x0040;
 
-// The level bits follow the percentage; the charging bit is kept.
-uint8_t level_flag(uint8_t flag, uint8_t percent) {
+// The handset's battery driver reports a charging battery as "charging" alone and any other
+// as its level, as the battery model does: the flag is one state, never a combination.
+uint8_t level_of(uint8_t percent) { return percent < 5 ? kCritical : percent < 20 ? kLow : kHigh; }
+
+uint8_t battery_flag(uint8_t flag, uint8_t percent, bool charging) {
   if (flag == 255 || (flag & kNoBattery)) return flag;
-  uint8_t level = percent < 5 ? kCritical : percent < 20 ? kLow : kHigh;
-  return uint8_t((flag & kCharging) | level);
+  return charging ? kCharging : level_of(percent);
 }
 
 }  // namespace
@@ -53,9 +55,8 @@ std::string DevicePanel::apply(PanelAction action) {
   switch (action) {
     case PanelAction::ExternalPower:
       s.ac_line_status = s.ac_line_status == 1 ? 0 : 1;
-      if (s.ac_line_status == 0) s.battery_flag = uint8_t(s.battery_flag & ~kCharging);
-      else if (s.battery_life_percent < 100 && s.battery_flag != 255 && !(s.battery_flag & kNoBattery))
-        s.battery_flag |= kCharging;
+      s.battery_flag = battery_flag(s.battery_flag, s.battery_life_percent,
+                                    s.ac_line_status == 1 && s.battery_life_percent < 100);
       drivers_.set_power_status(s);
       return s.ac_line_status == 1 ? "external power on" : "external power off";
     case PanelAction::BatteryUp:
@@ -63,14 +64,14 @@ std::string DevicePanel::apply(PanelAction action) {
       int p = s.battery_life_percent == 255 ? 50 : s.battery_life_percent;
       p = std::clamp(p + (action == PanelAction::BatteryUp ? 10 : -10), 0, 100);
       s.battery_life_percent = uint8_t(p);
-      s.battery_flag = level_flag(s.battery_flag, s.battery_life_percent);
+      s.battery_flag = battery_flag(s.battery_flag, s.battery_life_percent, s.battery_flag == kCharging);
       drivers_.set_power_status(s);
       return "battery " + std::to_string(p) + " %";
     }
     case PanelAction::Charging:
-      s.battery_flag = uint8_t(s.battery_flag ^ kCharging);
+      s.battery_flag = battery_flag(s.battery_flag, s.battery_life_percent, s.battery_flag != kCharging);
       drivers_.set_power_status(s);
-      return s.battery_flag & kCharging ? "charging on" : "charging off";
+      return s.battery_flag == kCharging ? "charging on" : "charging off";
     case PanelAction::Backpack:
       if (drivers_.backpack().attached) {
         drivers_.detach_backpack();

@@ -28,14 +28,16 @@ TEST_F(PanelTest, PowerAndBatteryButtons) {
     const char* said;
     uint8_t ac, flag, percent;
   } steps[] = {
-      {PanelAction::ExternalPower, "external power on", 1, 1 | 8, 80},
-      {PanelAction::BatteryUp, "battery 90 %", 1, 1 | 8, 90},
-      {PanelAction::BatteryUp, "battery 100 %", 1, 1 | 8, 100},
-      {PanelAction::BatteryUp, "battery 100 %", 1, 1 | 8, 100},
+      // Charging is the flag 8 alone, as the battery driver reports it; otherwise the level.
+      {PanelAction::ExternalPower, "external power on", 1, 8, 80},
+      {PanelAction::BatteryUp, "battery 90 %", 1, 8, 90},
+      {PanelAction::BatteryUp, "battery 100 %", 1, 8, 100},
+      {PanelAction::BatteryUp, "battery 100 %", 1, 8, 100},
       {PanelAction::Charging, "charging off", 1, 1, 100},
       {PanelAction::ExternalPower, "external power off", 0, 1, 100},
-      {PanelAction::Charging, "charging on", 0, 1 | 8, 100},
-      {PanelAction::ExternalPower, "external power on", 1, 1 | 8, 100},
+      {PanelAction::Charging, "charging on", 0, 8, 100},
+      {PanelAction::ExternalPower, "external power on", 1, 1, 100},  // full: not charging
+      {PanelAction::Charging, "charging on", 1, 8, 100},
       {PanelAction::ExternalPower, "external power off", 0, 1, 100},
   };
   for (const Step& s : steps) {
