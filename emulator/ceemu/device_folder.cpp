@@ -1,6 +1,11 @@
 #include "device_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -36,6 +41,20 @@ DeviceFolder prepare_device_folder(const std::string& dir) {
   f.socket = f.dir + "/run/ceemu.sock";
   if (fs::exists(f.dir + "/programs.map", ec)) f.programs = f.dir + "/programs.map";
   return f;
+}
+
+ce::device::transport::Fd lock_device_folder(const DeviceFolder& folder) {
+  std::string run = folder.dir + "/run";
+  if (auto bad = ce::device::transport::make_private_folder(run)) throw std::runtime_error(*bad);
+  std::string path = run + "/ceemu.lock";
+  // Close-on-exec: the programs the device starts must not keep the lock after ceemu has gone.
+  ce::device::transport::Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) throw std::runtime_error("cannot open the lock " + path + ": " + std::strerror(errno));
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) throw std::runtime_error("the device in " + folder.dir + " is served by another ceemu already");
+    throw std::runtime_error("cannot lock " + path + ": " + std::strerror(errno));
+  }
+  return fd;
 }
 
 }  // namespace ceemu

@@ -3,7 +3,8 @@
 //   DIR/registry.reg   the registry hive (.reg text), loaded at boot, saved on flush and quit
 //   DIR/programs.map   the program map, when present
 //   DIR/device.log     the device log, appended to
-//   DIR/run/           the private folder of the device socket (ceemu.sock)
+//   DIR/run/           the private folder of the device socket (ceemu.sock) and of the lock
+//                      (ceemu.lock) that the ceemu serving the device holds
 //
 // A folder that does not exist yet (or is empty) is made from the default device image
 // (emulator/image, or the folder CE_IMAGE_DIR names): its hive from the image's .reg files and
@@ -11,6 +12,8 @@
 #pragma once
 
 #include <string>
+
+#include "device/transport/socket.h"
 
 namespace ceemu {
 
@@ -24,5 +27,9 @@ struct DeviceFolder {
 
 // Throws std::runtime_error saying what failed (a malformed image file is named with its line).
 DeviceFolder prepare_device_folder(const std::string& dir);
+
+// Takes the folder's lock for as long as the result lives, so that one ceemu at a time serves
+// the device. Throws std::runtime_error when another one holds it, or the lock cannot be made.
+ce::device::transport::Fd lock_device_folder(const DeviceFolder& folder);
 
 }  // namespace ceemu

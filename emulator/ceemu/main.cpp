@@ -21,6 +21,7 @@
 #include "device/drivers/launcher.h"
 #include "device/drivers/rotation_angle.h"
 #include "device/kernel/log.h"
+#include "device/registry/reg_text.h"
 #include "device/registry/registry.h"
 #include "device/transport/server.h"
 #include "device/transport/socket.h"
@@ -75,16 +76,21 @@ bool read_file(const std::string& path, std::string& text) {
   return true;
 }
 
-// Applies a .reg file; false (with the reason printed) when it cannot be read or is malformed.
-bool import_file(ce::device::Registry& registry, const std::string& path) {
-  std::string text, error;
-  if (!read_file(path, text)) {
-    std::fprintf(stderr, "ceemu: cannot read %s\n", path.c_str());
-    return false;
-  }
-  if (registry.import_reg(text, error) != 0) {
-    std::fprintf(stderr, "ceemu: %s: %s\n", path.c_str(), error.c_str());
-    return false;
+// Reads every .reg file to import and checks it; false (with the reason printed) when one cannot
+// be read or is malformed, before anything is applied or a device folder is made.
+bool read_imports(const std::vector<std::string>& paths, std::vector<std::string>& texts) {
+  for (const std::string& path : paths) {
+    std::string text, error;
+    std::vector<ce::device::reg::Section> sections;
+    if (fs::is_directory(path) || !read_file(path, text)) {
+      std::fprintf(stderr, "ceemu: cannot read %s\n", path.c_str());
+      return false;
+    }
+    if (!ce::device::reg::parse_reg(text, sections, error)) {
+      std::fprintf(stderr, "ceemu: %s: %s\n", path.c_str(), error.c_str());
+      return false;
+    }
+    texts.push_back(std::move(text));
   }
   return true;
 }
@@ -114,10 +120,20 @@ int run(const Options& o) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  std::vector<std::string> imports;
+  if (!read_imports(o.imports, imports)) return 2;
+
   ce::device::BootOptions boot;
   DeviceFolder folder;
+  ce::device::transport::Fd folder_lock;
   if (!o.device_dir.empty()) {
     folder = prepare_device_folder(o.device_dir);
+    try {
+      folder_lock = lock_device_folder(folder);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ceemu: %s\n", e.what());
+      return 1;
+    }
     boot.hive_path = folder.hive;
     boot.log_path = folder.log;
     boot.programs_path = folder.programs;
@@ -139,6 +155,10 @@ int run(const Options& o) {
     std::fprintf(stderr, "ceemu: %s\n", bad->c_str());
     return 1;
   }
+  if (ce::device::transport::socket_answers(socket)) {
+    std::fprintf(stderr, "ceemu: another device is served at %s already\n", socket.c_str());
+    return 1;
+  }
   boot.device_socket = socket;
   boot.boot_id = new_boot_id();
 
@@ -150,8 +170,13 @@ int run(const Options& o) {
     return 1;
   }
   ce::device::Registry& registry = device->registry();
-  for (const std::string& f : o.imports)
-    if (!import_file(registry, f)) return 2;
+  for (size_t i = 0; i < imports.size(); ++i) {
+    std::string error;
+    if (registry.import_reg(imports[i], error) != 0) {  // checked above: only a failing store lands here
+      std::fprintf(stderr, "ceemu: %s: %s\n", o.imports[i].c_str(), error.c_str());
+      return 2;
+    }
+  }
   ce::device::start_orientation(*device, o.orientation);
 
   Quit quit;

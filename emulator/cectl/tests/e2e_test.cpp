@@ -263,10 +263,32 @@ TEST_F(Handset, AMalformedImportIsRefusedWithItsLineAndChangesNothing) {
   EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
   EXPECT_EQ(cectl({"reg", "export"}).out, before);
 
-  // ceemu refuses to start with it, naming the line.
-  Ran refused = run_program(bin("ceemu"), {"--device", folder_ + "/other", "--import", bad});
+  // ceemu refuses to start with it, naming the line, even after a good file: nothing of either
+  // is kept, and no device folder is made.
+  std::string good = folder_ + "/good.reg";
+  std::ofstream(good) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\E2E]\n\"Good\"=dword:00000001\n";
+  Ran refused = run_program(bin("ceemu"), {"--device", folder_ + "/other", "--import", good, "--import", bad});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("line 5"), std::string::npos) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/other"));
+}
+
+// One ceemu serves a device: a second one on its folder, or on its socket, is refused and the
+// first goes on serving.
+TEST_F(Handset, ASecondEmulatorOnTheSameDeviceIsRefused) {
+  struct Second {
+    std::vector<std::string> args;
+    const char* says;
+  } seconds[] = {
+      {{"--device", device_dir_, "--headless"}, "is served by another ceemu already"},
+      {{"--socket", socket_, "--headless"}, "another device is served at"},
+  };
+  for (const Second& s : seconds) {
+    Ran r = run_program(bin("ceemu"), s.args);
+    EXPECT_EQ(r.status, 1) << s.args[0];
+    EXPECT_NE(r.err.find(s.says), std::string::npos) << r.err;
+    EXPECT_EQ(cectl({"status"}).status, 0) << "the first device is no longer served after " << s.args[0];
+  }
 }
 
 }  // namespace

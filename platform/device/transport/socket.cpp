@@ -69,6 +69,8 @@ Fd listen_at(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
     if (!S_ISSOCK(st.st_mode)) throw std::runtime_error(path + " exists and is not a socket");
+    // A socket a server still answers on is that server's; only a stale one is replaced.
+    if (socket_answers(path)) throw std::runtime_error("another device is served at " + path + " already");
     ::unlink(path.c_str());
   }
   Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -79,6 +81,13 @@ Fd listen_at(const std::string& path) {
   ::chmod(path.c_str(), 0600);
   if (::listen(fd.get(), 64) != 0) throw std::runtime_error("cannot listen on " + path + ": " + why());
   return fd;
+}
+
+bool socket_answers(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+  std::string error;
+  return bool(connect_to(path, error));
 }
 
 Fd connect_to(const std::string& path, std::string& error) {

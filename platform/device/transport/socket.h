@@ -46,12 +46,14 @@ std::optional<std::string> make_private_folder(const std::string& path);
 // Creates a fresh private folder under the temporary folder; throws on failure.
 std::string make_temporary_folder(const std::string& prefix);
 
-// Listens on `path` (whose folder must be private); a stale socket file there is replaced.
-// Throws std::runtime_error saying what failed.
+// Listens on `path` (whose folder must be private); a stale socket file there is replaced, one a
+// server still answers on is not. Throws std::runtime_error saying what failed.
 Fd listen_at(const std::string& path);
 
 // Connects to the socket at `path`; nothing (with the reason in `error`) when it cannot.
 Fd connect_to(const std::string& path, std::string& error);
+// Whether a server answers on the socket at `path`.
+bool socket_answers(const std::string& path);
 
 struct PeerCredentials {
   pid_t pid = 0;
