@@ -102,14 +102,33 @@ std::pair<uint32_t, std::vector<uint8_t>> parse_data(const std::string& spec) {
     return {REG_SZ, bytes};
   }
   if (spec.starts_with("hex:")) {
-    std::string digits;
-    for (char c : spec.substr(4))
-      if (c != ',' && c != ' ') digits += c;
-    if (digits.size() % 2 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-      throw Usage("hex data \"" + spec.substr(4) + "\" is not a list of bytes such as 01,ff,20");
+    // Bytes as a .reg file writes them: one or two hexadecimal digits each, comma-separated
+    // (01,ff,2); without commas, one such byte or pairs of digits (01ff02).
+    std::string list = spec.substr(4);
+    auto refuse = [&] { return Usage("hex data \"" + list + "\" is not a list of bytes such as 01,ff,20"); };
+    std::vector<std::string> items;
+    if (list.find(',') != std::string::npos) {
+      for (size_t at = 0;;) {
+        size_t comma = list.find(',', at);
+        std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (item.empty() || item.size() > 2) throw refuse();
+        items.push_back(item);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+    } else if (list.size() == 1) {
+      items.push_back(list);
+    } else {
+      if (list.size() % 2) throw refuse();
+      for (size_t i = 0; i < list.size(); i += 2) items.push_back(list.substr(i, 2));
     }
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < digits.size(); i += 2) bytes.push_back(uint8_t(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    for (const std::string& item : items) {
+      if (item.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) throw refuse();
+      bytes.push_back(uint8_t(std::stoul(item, nullptr, 16)));
+    }
     return {REG_BINARY, bytes};
   }
   throw Usage("data \"" + spec + "\" is not dword:N, sz:TEXT or hex:BYTES");

@@ -93,6 +93,31 @@ TEST_F(Handset, RunWaitPsAndExitCodes) {
       << launches.out;
 }
 
+// reg set takes bytes as a .reg file writes them, and refuses what is not a list of bytes.
+TEST_F(Handset, RegSetReadsHexBytesAsARegFileDoes) {
+  struct Case {
+    const char* given;
+    const char* stored;  // the hex text reg get shows; null: refused as bad usage
+  } cases[] = {
+      {"hex:1,2", "01,02"}, {"hex:01,ff,2", "01,ff,02"}, {"hex:01, 02", "01,02"}, {"hex:0102", "01,02"},
+      {"hex:1", "01"},      {"hex:", ""},                 {"hex:123", nullptr},  {"hex:1,,2", nullptr},
+      {"hex:1,234", nullptr}, {"hex:zz", nullptr},
+  };
+  for (const Case& c : cases) {
+    Ran set = cectl({"reg", "set", "HKCU\\E2E", "Bytes", c.given});
+    if (!c.stored) {
+      EXPECT_EQ(set.status, 2) << c.given;
+      EXPECT_NE(set.err.find("is not a list of bytes"), std::string::npos) << set.err;
+      continue;
+    }
+    ASSERT_EQ(set.status, 0) << c.given << ": " << set.err;
+    EXPECT_EQ(cectl({"--json", "reg", "get", "HKCU\\E2E", "Bytes"}).out,
+              std::string("{\"key\":\"HKCU\\\\E2E\",\"values\":[{\"name\":\"Bytes\",\"type\":\"REG_BINARY\",\"data\":\"") +
+                  c.stored + "\"}]}\n")
+        << c.given;
+  }
+}
+
 // Bad input is refused before anything happens, with the exit code of its kind and a message
 // that names what was wrong once.
 TEST_F(Handset, BadInputIsRefusedWithItsExitCodeAndAMessageNamingItOnce) {
