@@ -206,7 +206,7 @@ int run(const Options& o) {
     ce::device::Launcher& launcher = device->launcher();
     ce::device::Launched started = launcher.launch(device_path_of(launcher, shell), "", 1);
     if (started.error) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", shell.c_str(), started.error);
-    else device->objects().release(started.process);
+    else server->keep_started(started.pid, started.process);
   }
 
   // The screen: composed from the device, shown by the front end on this thread.

@@ -221,6 +221,11 @@ void State::tear_down(Owner& o) {
   owners.erase(o.token);
 }
 
+void Server::keep_started(uint32_t pid, uint64_t process) {
+  state_->hold_start(pid_t(pid), process);
+  state_->keep_history(process);
+}
+
 void Server::end_processes(std::chrono::milliseconds timeout) {
   State& st = *state_;
   Objects& objects = st.device.objects();

@@ -49,6 +49,11 @@ class Server {
   bool push_input(uint32_t pid, const InputEvent& event);
   bool push_post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam);
 
+  // A process the emulator started itself (the shell): held like one started through the
+  // socket, so that a virtual clock waits for it to start, and listed among the device's
+  // processes (`cectl ps`, `cectl wait`). Takes over one reference to its process object.
+  void keep_started(uint32_t pid, uint64_t process);
+
   // The screen the control command's tap, key, ok and screenshot requests go to (null: none,
   // and those requests are refused). Setting it waits for a request still using the old one.
   void set_screen(ScreenControl* screen);
