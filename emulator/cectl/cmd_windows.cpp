@@ -32,6 +32,10 @@ const std::map<std::string, uint32_t>& pointer_messages() {
 // Messages that may be named instead of numbered.
 const std::map<std::string, uint32_t>& plain_messages() {
   static const std::map<std::string, uint32_t> m = {
+      {"WM_NULL", WM_NULL},             {"WM_MOVE", WM_MOVE},               {"WM_SIZE", WM_SIZE},
+      {"WM_PAINT", WM_PAINT},           {"WM_QUIT", WM_QUIT},               {"WM_CANCELMODE", WM_CANCELMODE},
+      {"WM_GETDLGCODE", WM_GETDLGCODE}, {"BM_GETCHECK", BM_GETCHECK},       {"BM_SETCHECK", BM_SETCHECK},
+      {"BM_GETSTATE", BM_GETSTATE},     {"BM_SETSTATE", BM_SETSTATE},       {"BM_CLICK", BM_CLICK},
       {"WM_DESTROY", WM_DESTROY},       {"WM_ACTIVATE", WM_ACTIVATE},       {"WM_SETFOCUS", WM_SETFOCUS},
       {"WM_KILLFOCUS", WM_KILLFOCUS},   {"WM_ENABLE", WM_ENABLE},           {"WM_GETTEXTLENGTH", WM_GETTEXTLENGTH},
       {"WM_CLOSE", WM_CLOSE},           {"WM_SHOWWINDOW", WM_SHOWWINDOW},   {"WM_GETFONT", WM_GETFONT},
@@ -51,6 +55,7 @@ uint32_t message_of(const std::string& text) {
   if (auto plus = text.find('+'); plus != std::string::npos) {
     name = text.substr(0, plus);
     offset = text.substr(plus + 1);
+    if (offset.empty()) throw Usage("MSG \"" + text + "\" names no offset after the '+'");
   }
   uint32_t base;
   if (auto p = pointer_messages().find(name); p != pointer_messages().end()) {
