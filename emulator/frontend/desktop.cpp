@@ -13,7 +13,7 @@ using ce::screen::Rect;
 using ce::screen::StylusAction;
 
 constexpr int kRowHeight = 24;     // a row of panel buttons, at 1:1
-constexpr int kStatusHeight = 18;  // the status line under them
+constexpr int kStatusHeight = 18;  // a status line under them: the device's state, then what was done
 constexpr int kButtonsPerRow = 4;
 constexpr uint32_t kPanelBack = 0x303030, kButtonFace = 0x5A5A5A, kButtonEdge = 0x8A8A8A, kPanelText = 0xFFFFFF;
 
@@ -69,7 +69,7 @@ bool Desktop::open(std::string* error) {
   }
   Frame f = compositor_.frame();
   frame_width_ = f.width, frame_height_ = f.height;
-  panel_height_ = panel_ ? 2 * kRowHeight + kStatusHeight : 0;
+  panel_height_ = panel_ ? 2 * kRowHeight + 2 * kStatusHeight : 0;
   window_ = SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, frame_width_ * scale_,
                              frame_height_ * scale_ + panel_height_, SDL_WINDOW_SHOWN);
   if (!window_) return fail("cannot open the window");
@@ -113,10 +113,14 @@ void Desktop::draw_panel() {
     int baseline = box.top + (box.height() + font_->ascent() - font_->descent()) / 2;
     font_->draw(p, x, baseline, label, kPanelText, box);
   }
-  std::string line = panel_->status() + (message_.empty() ? "" : "  | " + message_);
-  Rect status{4, 2 * kRowHeight, p.width - 4, panel_height_};
-  font_->draw(p, 4, status.top + (kStatusHeight + font_->ascent() - font_->descent()) / 2, ce::to_utf16(line), kPanelText,
-              status);
+  // The state on one line and what the last button did on the next, so that neither is cut
+  // on a narrow window.
+  const std::string lines[] = {panel_->status(), message_};
+  for (int i = 0; i < 2; ++i) {
+    Rect status{4, 2 * kRowHeight + i * kStatusHeight, p.width - 4, 2 * kRowHeight + (i + 1) * kStatusHeight};
+    font_->draw(p, 4, status.top + (kStatusHeight + font_->ascent() - font_->descent()) / 2, ce::to_utf16(lines[i]),
+                kPanelText, status);
+  }
   SDL_UpdateTexture(panel_texture_, nullptr, p.pixels.data(), p.width * 4);
 }
 

@@ -91,7 +91,7 @@ TEST_F(DesktopTest, ShowsTheFrameAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
   int w = 0, h = 0;
   SDL_GetWindowSize(d.window(), &w, &h);
   EXPECT_EQ(w, 480);
-  EXPECT_EQ(h, 640 + 66);
+  EXPECT_EQ(h, 640 + 84);
   ASSERT_TRUE(d.step(0));
   ce::screen::Frame f = compositor_.frame();
   for (auto [x, y] : {std::pair{0, 0}, {120, 13}, {230, 13}, {100, 200}, {239, 319}})
@@ -128,7 +128,7 @@ TEST_F(DesktopTest, ShowsTheFrameAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
   ASSERT_TRUE(d.step(0));
   SDL_GetWindowSize(d.window(), &w, &h);
   EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 480 + 66);
+  EXPECT_EQ(h, 480 + 84);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
