@@ -59,8 +59,9 @@ int power(Session& s, Args& a) {
   }
   if (sub == "set") {
     PowerStatus p = d.power_status();
+    bool any = false;
     auto byte = [&](const char* option, uint8_t& field) {
-      if (auto v = take_option(a, option)) field = uint8_t(parse_ranged(*v, option, 255));
+      if (auto v = take_option(a, option)) field = uint8_t(parse_ranged(*v, option, 255)), any = true;
     };
     byte("--ac", p.ac_line_status);
     byte("--flag", p.battery_flag);
@@ -71,9 +72,11 @@ int power(Session& s, Args& a) {
     byte("--byte15", p.reserved3);
     std::optional<bool> fail;
     if (auto v = take_option(a, "--fail")) fail = parse_on_off(*v, "--fail");
-    expect_count(a, 0, 0,
-                 "power set [--ac N] [--flag N] [--percent N] [--chemistry N] [--backup-flag N] [--reserved2 N] "
-                 "[--byte15 N] [--fail on|off]");
+    const char* usage =
+        "power set [--ac N] [--flag N] [--percent N] [--chemistry N] [--backup-flag N] [--reserved2 N] "
+        "[--byte15 N] [--fail on|off]";
+    expect_count(a, 0, 0, usage);
+    if (!any && !fail) throw Usage(std::string("power set changes nothing without a field: ") + usage);
     d.set_power_status(p);
     if (fail) d.set_power_failing(*fail);
     s.done();
@@ -92,6 +95,8 @@ int power(Session& s, Args& a) {
       } catch (const std::exception&) {
         throw Usage("--rate \"" + *rate + "\" is not a number");
       }
+      if (!(m.percent_per_minute >= 0 && m.percent_per_minute <= 6000))
+        throw Usage("--rate " + *rate + " is out of range: 0 to 6000 per minute");
     }
     if (!d.set_battery_model(m)) throw Refused("the battery model refuses the rate " + *rate + " (0 to 6000 per minute)");
     s.done();

@@ -101,12 +101,14 @@ int cmd_run(Session& s, Args& a) {
   if (l.error) {
     // The launcher's record says why; when the program itself failed to start it already
     // names the program (by its host path), and is then the whole message.
-    std::string why;
+    std::string why, resolved;
     auto launches = launcher.launches();
-    if (!launches.empty()) why = launches.back().result;
+    if (!launches.empty()) why = launches.back().result, resolved = launches.back().path;
     std::string code = " (error " + std::to_string(l.error) + ")";
     if (why.starts_with("cannot start ")) throw Refused(why + code);
-    throw Refused("cannot start " + a[0] + (why.empty() ? "" : ": " + why) + code);
+    // Name the device path the launcher looked for when it is not the one given.
+    std::string named = resolved.empty() || resolved == a[0] ? a[0] : a[0] + " (" + resolved + ")";
+    throw Refused("cannot start " + named + (why.empty() ? "" : ": " + why) + code);
   }
   if (!wait) {
     s.print(Json::object().set("pid", l.pid), std::to_string(l.pid));

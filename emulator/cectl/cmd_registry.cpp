@@ -1,4 +1,5 @@
 // reg get / set / delete / import / export.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -194,6 +195,8 @@ int reg_delete(Session& s, Args& a) {
 
 int reg_import(Session& s, Args& a) {
   expect_count(a, 1, 1, "reg import FILE.reg");
+  std::error_code ec;
+  if (std::filesystem::is_directory(a[0], ec)) throw Refused("cannot read " + a[0] + ": it is a folder");
   std::ifstream in(a[0], std::ios::binary);
   if (!in) throw Refused("cannot read " + a[0]);
   std::ostringstream text;

@@ -55,6 +55,7 @@ int run(int argc, char** argv) {
       return 0;
     } else if (opt == "--device" || opt == "--socket") {
       if (args.empty()) throw Usage(opt + " needs a value");
+      if (!socket.empty()) throw Usage("give one of --device and --socket, once");
       socket = opt == "--device" ? args.front() + "/run/ceemu.sock" : args.front();
       args.erase(args.begin());
     } else {

@@ -38,7 +38,12 @@ Client::Client(std::string socket_path, wire::Role role, bool exit_on_loss)
     if (role == wire::Role::Channel) channel_ = std::move(first);
     else give_back(std::move(first));
   } catch (const TransportError& e) {
-    if (exit_on_loss_) lost(e.what());
+    if (exit_on_loss_) {
+      // Never reached: say so rather than that it was lost.
+      std::fprintf(stderr, "device: cannot reach the served device at %s: %s\n", path_.c_str(), e.what());
+      std::fflush(stderr);
+      std::_Exit(70);
+    }
     throw;
   }
 }
