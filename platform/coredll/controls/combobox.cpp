@@ -41,8 +41,9 @@ LRESULT copy_text(const std::u16string& text, WPARAM cap, LPARAM buffer) {
   return LRESULT(n);
 }
 
-// Keys while the list is closed step the selection; while it is open they move the highlight,
-// and the action key takes it, escape drops it.
+// Keys while the list is closed step the selection (left and right; up and down move between
+// the dialog's controls), and the action key opens it; while it is open they move the
+// highlight, and the action key takes it, escape drops it.
 void key(HWND hwnd, ComboState& s, WPARAM vk) {
   if (s.list) {
     switch (vk) {
@@ -74,6 +75,8 @@ void key(HWND hwnd, ComboState& s, WPARAM vk) {
   if (vk == VK_LEFT || vk == VK_RIGHT) {
     int target = s.items.stepped(vk == VK_LEFT ? -1 : 1);
     if (target != CB_ERR) choose(hwnd, s, target, true);
+  } else if (vk == VK_RETURN && IsWindowEnabled(hwnd)) {
+    open_list(hwnd, s);
   }
 }
 
@@ -81,6 +84,7 @@ LRESULT dialog_code(const ComboState& s, LPARAM lp) {
   const MSG* m = reinterpret_cast<const MSG*>(lp);
   if (s.list) return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
   if (m && m->message == WM_KEYDOWN && (m->wParam == VK_LEFT || m->wParam == VK_RIGHT)) return DLGC_WANTARROWS;
+  if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
   return 0;
 }
 

@@ -132,8 +132,10 @@ TEST_F(ComboTest, KeysStepTheSelectionAndDisabledBoxesStayShut) {
   EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(commands(), (Commands{{2233, CBN_SELCHANGE}, {2233, CBN_SELCHANGE}, {2233, CBN_SELCHANGE},
                                   {2233, CBN_SELCHANGE}}));
-  // With the list open, the keys move the highlight and the action key takes it.
-  SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+  // The action key opens the list; with it open, the keys move the highlight and the action
+  // key takes it.
+  key(VK_RETURN);
+  ASSERT_NE(list(), nullptr);
   key(VK_DOWN);
   key(VK_RETURN);
   EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 2);

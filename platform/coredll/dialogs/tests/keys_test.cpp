@@ -100,9 +100,16 @@ TEST_F(DialogKeys, EnterAndEscapeCommandTheDialog) {
   EXPECT_EQ(IsDlgButtonChecked(dlg_, kCheck), UINT(BST_CHECKED));
   EXPECT_EQ(commands(rec), (Commands{{kCheck, BN_CLICKED}}));
 
-  // On the list, ENTER goes to the default button.
+  // On the list, ENTER (the action key) opens it; where nothing asks for it, it goes to the
+  // default button.
   rec.clear();
   SetFocus(item(kList));
+  press(VK_RETURN);
+  EXPECT_TRUE(SendMessageW(item(kList), CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(commands(rec), (Commands{{kList, CBN_DROPDOWN}}));
+  SendMessageW(item(kList), CB_SHOWDROPDOWN, FALSE, 0);
+  SetFocus(nullptr);
+  rec.clear();
   press(VK_RETURN);
   EXPECT_EQ(commands(rec), (Commands{{IDOK, BN_CLICKED}}));
   SendMessageW(dlg_, DM_SETDEFID, kCheck, 0);
