@@ -72,6 +72,10 @@ class LocalLauncher final : public Launcher {
         record.result = "no program is mapped at this path";
       }
     }
+    if (record.error == 0 && is_shared_library(*host)) {
+      record.error = ERROR_BAD_EXE_FORMAT;
+      record.result = *host + " is a library, not a program";
+    }
     if (record.error == 0) {
       Spawned s = spawn_program(*host, split_command_line(params), environment_with(child_changes(*normal, params, show)));
       if (s.error != 0) {

@@ -1,9 +1,12 @@
 #include "device/drivers/spawn.h"
 
+#include <elf.h>
 #include <signal.h>
 #include <spawn.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 
 extern char** environ;
 
@@ -36,6 +39,22 @@ Spawned spawn_program(const std::string& program, const std::vector<std::string>
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return {0, rc};
   return {pid, 0};
+}
+
+bool is_shared_library(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Elf64_Ehdr h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  if (std::memcmp(h.e_ident, ELFMAG, SELFMAG) != 0 || h.e_ident[EI_CLASS] != ELFCLASS64 || h.e_type != ET_DYN)
+    return false;
+  if (h.e_phentsize != sizeof(Elf64_Phdr) || h.e_phnum == 0 || h.e_phnum > 4096) return false;
+  for (unsigned i = 0; i < h.e_phnum; ++i) {
+    Elf64_Phdr ph{};
+    in.seekg(std::streamoff(h.e_phoff + uint64_t(i) * sizeof ph));
+    if (!in.read(reinterpret_cast<char*>(&ph), sizeof ph)) return false;
+    if (ph.p_type == PT_INTERP) return false;  // a position-independent program
+  }
+  return true;
 }
 
 std::vector<std::string> environment_with(const std::vector<EnvChange>& changes) {

@@ -19,6 +19,11 @@ struct Spawned {
 Spawned spawn_program(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& env);
 
+// Whether `path` is a shared library rather than a program: an ELF object file of the shared
+// kind with no program interpreter. Such a file can be mapped by a program but not run; the
+// kernel would start it and it would crash at once.
+bool is_shared_library(const std::string& path);
+
 // This process's environment with changes applied: a value replaces or adds the variable,
 // nothing removes it.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;

@@ -28,7 +28,8 @@ class ProcessTest : public DevicesTest {
     std::string map = dir_ + "/programs.map";
     std::ofstream(map) << "# test programs\n"
                        << "\\windows\\exitcode.exe = " << EXIT_HELPER << "\n"
-                       << "\\windows\\peghelp.exe = " << EXIT_HELPER << "\n";
+                       << "\\windows\\peghelp.exe = " << EXIT_HELPER << "\n"
+                       << "\\windows\\library.dll = " << LIBRARY_FILE << "\n";
     ce::device::BootOptions options;
     options.programs_path = map;
     options.oem_info = "Test 5230";
@@ -154,6 +155,25 @@ TEST_F(ProcessTest, UnknownProgramsAndEscapingPathsAreNotFound) {
   auto launches = device_->launcher().launches();
   ASSERT_EQ(launches.size(), 6u);
   for (const auto& l : launches) EXPECT_EQ(l.error, static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
+}
+
+// A library in the program map can be loaded, not run: starting it is refused as a bad program
+// file instead of crashing a new process.
+TEST_F(ProcessTest, ALibraryIsNotStartedAsAProgram) {
+  SHELLEXECUTEINFOW sei = exec_info(L"\\windows\\library.dll", L"");
+  SetLastError(0);
+  EXPECT_FALSE(ShellExecuteExW(&sei));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+  EXPECT_EQ(sei.hProcess, nullptr);
+  PROCESS_INFORMATION pi{};
+  EXPECT_FALSE(CreateProcessW(L"\\windows\\library.dll", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+  auto launches = device_->launcher().launches();
+  ASSERT_EQ(launches.size(), 2u);
+  for (const auto& l : launches) {
+    EXPECT_EQ(l.pid, 0u);
+    EXPECT_NE(l.result.find("is a library, not a program"), std::string::npos) << l.result;
+  }
 }
 
 TEST_F(ProcessTest, TerminateEndsARunningProgramWithTheGivenCode) {
