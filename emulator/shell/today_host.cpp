@@ -3,6 +3,8 @@
 #include "today_host.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace ce::shell {
 namespace {
@@ -183,7 +185,19 @@ INT_PTR TodayHost::open_options(int index) {
   auto proc = reinterpret_cast<DLGPROC>(
       reinterpret_cast<void*>(GetProcAddressW(library, MAKEINTRESOURCE(ORDINAL_OPTIONSDIALOGPROC))));
   if (!proc) return -1;
-  return DialogBoxParamW(library, MAKEINTRESOURCE(500), window_, proc, 0);
+  // Shown as the handset shows a settings dialog: with "ok" in the navigation bar, which ends
+  // it with IDOK. The item's template is copied with that extended style added.
+  HRSRC found = FindResourceW(library, MAKEINTRESOURCE(500), RT_DIALOG);
+  HGLOBAL loaded = found ? LoadResource(library, found) : nullptr;
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  DWORD size = found ? SizeofResource(library, found) : 0;
+  if (!data || size < sizeof(DLGTEMPLATE)) return DialogBoxParamW(library, MAKEINTRESOURCE(500), window_, proc, 0);
+  std::vector<DWORD> copy((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+  std::memcpy(copy.data(), data, size);
+  auto* words = reinterpret_cast<WORD*>(copy.data());
+  bool extended = words[1] == 0xFFFF;  // DLGTEMPLATEEX: version 1, signature 0xFFFF
+  copy[extended ? 2 : 1] |= WS_EX_CAPTIONOKBTN;
+  return DialogBoxIndirectParamW(library, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), window_, proc, 0);
 }
 
 void TodayHost::shutdown() {

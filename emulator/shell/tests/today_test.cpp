@@ -106,10 +106,13 @@ TEST_F(DefaultStrip, BatteryChangeIsRepaintedOnTheNextRefresh) {
   EXPECT_NE(now, before) << "the plug icon replaces the charge";
 }
 
-// A window of the test whose posted message is dispatched by the dialog's modal loop.
+// A window of the test whose posted message is dispatched by the dialog's modal loop; it notes
+// whether the dialog asks for the navigation bar's "ok", and presses it.
+bool g_options_had_ok = false;
 LRESULT CALLBACK close_options(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_APP) {
     HWND dialog = FindWindowW(nullptr, L"Dialog");
+    g_options_had_ok = dialog && (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN);
     if (dialog) SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     return dialog != nullptr;
   }
@@ -125,6 +128,7 @@ TEST_F(DefaultStrip, OptionsDialogEndsWithOk) {
   HWND closer = CreateWindowExW(0, L"OptionsCloser", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
   PostMessageW(closer, WM_APP, 0, 0);
   EXPECT_EQ(SendMessageW(t.host().window(), ce::shell::WM_TODAYHOST_OPTIONS, 0, 0), IDOK);
+  EXPECT_TRUE(g_options_had_ok) << "the dialog is shown with ok in the navigation bar";
   EXPECT_EQ(FindWindowW(nullptr, L"Dialog"), nullptr);
   DestroyWindow(closer);
 }
