@@ -29,7 +29,9 @@ struct Layout {
 Layout layout(int s) {
     Layout l{};
     l.line = std::max(1, round_to_int(s / 20.0));
-    l.gap = std::max(1, round_to_int(s / 24.0));
+    // From 32 pixels on the gaps are two pixels or more, so that they survive the cell's
+    // nearest-pixel shrink to 24 (the alert battery has no 24-pixel image of its own).
+    l.gap = s >= 32 ? round_to_int(s / 16.0) : std::max(1, round_to_int(s / 24.0));
     const int pad = std::max(1, round_to_int(s / 24.0));
     const int knob_w = std::max(1, round_to_int(s / 12.0));
     const int room = s - knob_w - 2 * l.line - 2 * pad - 3 * l.gap;
