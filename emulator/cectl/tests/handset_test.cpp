@@ -65,24 +65,22 @@ class Phone : public Emulator {
     if (at == std::string::npos) return false;
     return ps.substr(at, ps.find('}', at) - at).find("\"state\":\"exited\"") != std::string::npos;
   }
-  // The middle of the first window whose text is `text`, from the window trees.
-  std::pair<int, int> middle_of(const std::string& text) {
+  // The rectangle of the first window whose `field` ("text", "class") is `value`, from the
+  // window trees; empty when there is none.
+  std::vector<int> rect_where(const std::string& field, const std::string& value) {
     std::string json = cectl({"--json", "windows"}).out;
-    size_t at = json.find("\"text\":\"" + text + "\"");
-    if (at == std::string::npos) return {-1, -1};
-    size_t r = json.find("\"rect\":[", at);
-    int left = 0, top = 0, right = 0, bottom = 0;
-    std::sscanf(json.c_str() + r, "\"rect\":[%d,%d,%d,%d]", &left, &top, &right, &bottom);
-    return {(left + right) / 2, (top + bottom) / 2};
-  }
-  // The rectangle of the first window of the class, from the window trees.
-  std::vector<int> rect_of(const std::string& window_class) {
-    std::string json = cectl({"--json", "windows"}).out;
-    size_t at = json.find("\"class\":\"" + window_class + "\"");
+    size_t at = json.find("\"" + field + "\":\"" + value + "\"");
     if (at == std::string::npos) return {};
     std::vector<int> r(4);
     std::sscanf(json.c_str() + json.find("\"rect\":[", at), "\"rect\":[%d,%d,%d,%d]", &r[0], &r[1], &r[2], &r[3]);
     return r;
+  }
+  std::vector<int> rect_of(const std::string& window_class) { return rect_where("class", window_class); }
+  // The middle of the first window whose text is `text`; -1, -1 when there is none.
+  std::pair<int, int> middle_of(const std::string& text) {
+    std::vector<int> r = rect_where("text", text);
+    if (r.empty()) return {-1, -1};
+    return {(r[0] + r[2]) / 2, (r[1] + r[3]) / 2};
   }
   void tap(int x, int y) {
     ASSERT_EQ(cectl({"tap", std::to_string(x), std::to_string(y)}).status, 0);

@@ -18,13 +18,7 @@ class SheetKeys : public SheetTest {
  protected:
   void press(UINT vk, HWND current) {
     ce::gwes::input::key(vk);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessageW(current, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
+    ce::test::pump_messages(current);
   }
   static HWND tabs_of(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)); }
 };

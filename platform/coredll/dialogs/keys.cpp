@@ -81,14 +81,15 @@ extern "C" BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
   HWND target = lpMsg->hwnd;
   UINT m = lpMsg->message;
   WPARAM key = lpMsg->wParam;
-  HWND root = navigation_root(hDlg);
   // Outside the dialog, only the navigation keys of the windows around it are taken.
-  if (!within(hDlg, target) && !(navigation_key(m, key) && within(root, target))) return FALSE;
+  if (!within(hDlg, target) && !(navigation_key(m, key) && within(navigation_root(hDlg), target))) return FALSE;
 
   if (m != WM_KEYDOWN && m != WM_CHAR) {
     dispatch(lpMsg);
     return TRUE;
   }
+  // Only keys need the control parent around the dialog: timers and paints go straight on.
+  HWND root = navigation_root(hDlg);
   HWND focus = GetFocus();
   if (!within(root, focus)) focus = nullptr;
   LRESULT code = dialog_code(focus ? focus : target, lpMsg);

@@ -21,13 +21,7 @@ class DialogKeys : public DialogTest {
   // Feeds what the input would deliver through IsDialogMessageW, like a page's message loop;
   // messages it does not take are dispatched.
   void run_loop() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessageW(dlg_, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
+    ce::test::pump_messages(dlg_);
   }
   void press(UINT vk) {
     ce::gwes::input::key(vk);
@@ -189,13 +183,7 @@ class NestedDialogKeys : public DialogTest {
 
   void press(UINT vk, HWND current) {
     ce::gwes::input::key(vk);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessageW(current, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
+    ce::test::pump_messages(current);
   }
   // Where the focus goes, key after key.
   std::vector<HWND> walk(std::initializer_list<UINT> keys, HWND current) {

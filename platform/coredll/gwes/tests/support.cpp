@@ -14,7 +14,7 @@ void boot_virtual_device(int width, int height, int dpi) {
   device::boot_private(options);
 }
 
-int pump_messages() {
+int pump_messages(HWND dialog) {
   int n = 0;
   MSG msg;
   while (n < 100000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -22,9 +22,10 @@ int pump_messages() {
       PostQuitMessage(int(msg.wParam));
       break;
     }
+    ++n;
+    if (dialog && IsDialogMessageW(dialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
-    ++n;
   }
   return n;
 }

@@ -11,8 +11,9 @@ namespace ce::test {
 void boot_virtual_device(int width = 240, int height = 320, int dpi = 96);
 
 // Dispatches (after TranslateMessage) every message this thread can retrieve without waiting,
-// WM_PAINT and due timers included; returns how many there were.
-int pump_messages();
+// WM_PAINT and due timers included; returns how many there were. With a dialog, each message
+// goes through IsDialogMessageW(dialog) first, as a page's message loop does.
+int pump_messages(HWND dialog = nullptr);
 
 // Moves the device's virtual clock on by `ms`, then pumps.
 void advance_and_pump(uint64_t ms);
