@@ -834,6 +834,29 @@ BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UI
 #define SystemParametersInfo SystemParametersInfoW
 BOOL WINAPI MessageBeep(UINT uType);
 
+// Character case and classes. CharUpperW and CharLowerW change a string in place, or, given a
+// character in the low word of the pointer (high bits clear), return that character changed.
+LPWSTR WINAPI CharUpperW(LPWSTR lpsz);
+LPWSTR WINAPI CharLowerW(LPWSTR lpsz);
+DWORD WINAPI CharUpperBuffW(LPWSTR lpsz, DWORD cchLength);
+DWORD WINAPI CharLowerBuffW(LPWSTR lpsz, DWORD cchLength);
+BOOL WINAPI IsCharAlphaW(WCHAR ch);
+BOOL WINAPI IsCharAlphaNumericW(WCHAR ch);
+BOOL WINAPI IsCharUpperW(WCHAR ch);
+BOOL WINAPI IsCharLowerW(WCHAR ch);
+LPWSTR WINAPI CharNextW(LPCWSTR lpsz);
+LPWSTR WINAPI CharPrevW(LPCWSTR lpszStart, LPCWSTR lpszCurrent);
+#define CharUpper CharUpperW
+#define CharLower CharLowerW
+#define CharUpperBuff CharUpperBuffW
+#define CharLowerBuff CharLowerBuffW
+#define IsCharAlpha IsCharAlphaW
+#define IsCharAlphaNumeric IsCharAlphaNumericW
+#define IsCharUpper IsCharUpperW
+#define IsCharLower IsCharLowerW
+#define CharNext CharNextW
+#define CharPrev CharPrevW
+
 CE_END_DECLS
 
 #endif  // RC_INVOKED

@@ -34,7 +34,8 @@ std::string to_utf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string to_utf16(std::string_view text) {
+std::u16string to_utf16(std::string_view text, bool* ill_formed) {
+  if (ill_formed) *ill_formed = false;
   std::u16string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -42,8 +43,10 @@ std::u16string to_utf16(std::string_view text) {
     auto b = static_cast<unsigned char>(text[i]);
     uint32_t c = 0xFFFD;
     size_t len = 1;
+    bool decoded = false;
     if (b < 0x80) {
       c = b;
+      decoded = true;
     } else if ((b & 0xE0) == 0xC0) {
       len = 2;
     } else if ((b & 0xF0) == 0xE0) {
@@ -62,10 +65,12 @@ std::u16string to_utf16(std::string_view text) {
       static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
       if (ok && v >= kMin[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
         c = v;
+        decoded = true;
       } else {
         len = 1;  // resynchronise on the next byte
       }
     }
+    if (!decoded && ill_formed) *ill_formed = true;
     i += len;
     if (c >= 0x10000) {
       c -= 0x10000;

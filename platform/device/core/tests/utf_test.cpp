@@ -24,7 +24,14 @@ TEST(Utf, IllFormedInputBecomesReplacementCharacters) {
       {"\xed\xa0\x80", u"\ufffd\ufffd\ufffd"},  // an encoded surrogate
       {"\xe2\x82x", u"\ufffd\ufffdx"},      // bad continuation: nothing after it is lost
   };
-  for (const Case& c : cases) EXPECT_EQ(to_utf16(c.utf8), c.utf16);
+  for (const Case& c : cases) {
+    bool ill_formed = false;
+    EXPECT_EQ(to_utf16(c.utf8, &ill_formed), c.utf16);
+    EXPECT_TRUE(ill_formed) << c.utf8;
+  }
+  bool ill_formed = true;
+  EXPECT_EQ(to_utf16("\xef\xbf\xbd", &ill_formed), u"\ufffd");  // a replacement character written out
+  EXPECT_FALSE(ill_formed);
   EXPECT_EQ(to_utf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xef\xbf\xbdx");
   EXPECT_EQ(view16(nullptr), u"");
   EXPECT_EQ(view16(u"ab\0cd"), u"ab");
