@@ -44,6 +44,8 @@ function(ce_embed_resources target rc)
 ")
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${res})
   target_sources(${target} PRIVATE ${asm} ${res})
+  # Kept on the target for checks that compile the same script another way.
+  set_target_properties(${target} PROPERTIES CE_RC_SCRIPT ${rc_path} CE_RC_FLAGS "${ARG_FLAGS}" CE_RC_RES ${res})
 endfunction()
 
 function(ce_add_program name)

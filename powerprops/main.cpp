@@ -2,6 +2,8 @@
 // message loop.
 #include "powerprops.h"
 
+#include <stdio.h>
+
 HINSTANCE g_hInstance;
 HWND g_hMainWnd;
 HWND g_hActivePage;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <aygshell.h>
+#include <regext.h>
 #include <todaycmn.h>
 
 #include "res/resource.h"

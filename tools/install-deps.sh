@@ -6,6 +6,7 @@ packages=(
   cmake make g++ pkg-config
   googletest libbenchmark-dev
   llvm-14 clang-14 libclang-rt-14-dev
+  mingw-w64-i686-dev
   valgrind
   libfreetype-dev libpng-dev
   fonts-wine fonts-dejavu-core

@@ -3,6 +3,8 @@
 // written once, when the main window closes, and only when they differ from what was read.
 #include "../powerprops.h"
 
+#include <stdio.h>
+
 #define ADVANCED_TIMER_ID 1005
 #define TIMEOUTS_KEY L"\\System\\CurrentControlSet\\Control\\Power\\Timeouts"
 #define RELOAD_EVENT L"PowerManager/ReloadActivityTimeouts"

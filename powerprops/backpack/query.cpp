@@ -1,6 +1,8 @@
 // The backpack battery driver "BAT2:": is a backpack battery usable, and its last status record.
 #include "../powerprops.h"
 
+#include <stddef.h>
+
 static_assert(sizeof(BACKPACK_STATUS) == 22, "the backpack status record is 22 bytes");
 static_assert(offsetof(BACKPACK_STATUS, wPercent) == 6, "wPercent at 6");
 static_assert(offsetof(BACKPACK_STATUS, wFlags) == 10, "wFlags at 10");

@@ -1,5 +1,7 @@
 #include "bmp_progress.h"
 
+#include <wchar.h>
+
 // Constructed before WinMain runs, in this order, and destroyed after it returns in reverse order;
 // the last destruction frees the window map.
 BB_CBmpProgress g_MainBar;
