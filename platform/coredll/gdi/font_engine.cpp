@@ -213,6 +213,28 @@ void widen_to_bold_advance(const RealFont::Impl& impl, char32_t ch, FT_GlyphSlot
   FT_Outline_Transform(&slot->outline, &m);
 }
 
+// Characters drawn to join their neighbours into one line. A font may draw them a little narrower
+// than their advance (the Tahoma-compatible low line stops 70 units of 2048 short of it), which
+// grid fitting turns into a pixel gap between neighbours at some sizes.
+bool joins_neighbours(char32_t ch) {
+  return ch == U'_' || ch == U'\u2017' || ch == U'\u203E' || ch == U'\u2500' || ch == U'\u2501' || ch == U'\u2550';
+}
+
+// Lays a joining glyph across its whole advance: each row takes its strongest coverage over the
+// advance's columns, so a run of them is one unbroken line at every size, bold or not.
+void span_advance(Glyph& g) {
+  if (g.advance <= 0 || g.width == 0) return;
+  std::vector<uint8_t> spanned(size_t(g.advance) * size_t(g.rows));
+  for (int y = 0; y < g.rows; ++y) {
+    const uint8_t* row = &g.coverage[size_t(y) * size_t(g.width)];
+    uint8_t strongest = *std::max_element(row, row + g.width);
+    std::fill_n(spanned.begin() + ptrdiff_t(y) * g.advance, g.advance, strongest);
+  }
+  g.left = 0;
+  g.width = g.advance;
+  g.coverage = std::move(spanned);
+}
+
 }  // namespace
 
 const Glyph& RealFont::glyph(char32_t ch) {
@@ -250,6 +272,7 @@ const Glyph& RealFont::glyph(char32_t ch) {
         g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = v;
       }
     }
+    if (joins_neighbours(ch) && FT_Get_Char_Index(face, FT_ULong(ch)) != 0) span_advance(g);
   }
   if (ch < 128) {
     ascii_[ch] = std::make_unique<Glyph>(std::move(g));

@@ -110,6 +110,31 @@ TEST(GdiFonts, TahomaKeepsTheHandsetsWidths) {
   DeleteObject(f);
 }
 
+// A run of underscores is one unbroken line at every size, from the embedded bitmaps to the
+// outlines of a 192 DPI screen, regular and bold: every row it inks is one colour from the pen's
+// start to its end.
+TEST(GdiFonts, UnderscoresJoinIntoOneLine) {
+  const wchar_t* run = L"____________";
+  for (int height : {-8, -9, -11, -13, -14, -16, -17, -20, -22, -26, -32, -44, 13, 16, 26, 32}) {
+    for (int weight : {0, FW_BOLD}) {
+      SCOPED_TRACE("height " + std::to_string(height) + (weight ? " bold" : " regular"));
+      TestSurface s(420, 70);
+      HFONT f = tahoma(height, weight);
+      SelectObject(s.dc(), f);
+      SetBkMode(s.dc(), TRANSPARENT);
+      ExtTextOutW(s.dc(), 2, 2, 0, nullptr, run, 12, nullptr);
+      const int width = extent(s.dc(), run).cx;
+      RECT box = s.ink_box();
+      EXPECT_EQ(box.left, 2);
+      EXPECT_EQ(box.right, 2 + width);
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) ASSERT_EQ(s.at(x, y), s.at(box.left, y)) << x << "," << y;
+      SelectObject(s.dc(), GetStockObject(SYSTEM_FONT));
+      DeleteObject(f);
+    }
+  }
+}
+
 TEST(GdiText, ExtentsAndFit) {
   TestSurface s(4, 4);
   SIZE whole = extent(s.dc(), L"Hello");
