@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "cectl.h"
+#include "device/core/screens.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
@@ -37,8 +38,7 @@ int cmd_status(Session& s, Args& a) {
                  .set("foreground_hwnd", fg ? Json(hex(fg)) : Json())
                  .set("navbar_title", fg ? Json(title) : Json())
                  .set("screen_on", screen_on);
-  std::string text = "screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + " at " +
-                     std::to_string(screen.dpi) + " dpi, orientation " + std::to_string(screen.orientation_degrees) + "\n";
+  std::string text = "screen " + describe_screen(screen) + ", orientation " + std::to_string(screen.orientation_degrees) + "\n";
   text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
   text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
   if (fg) text += "navigation bar " + quoted(title) + "\n";

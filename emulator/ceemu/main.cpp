@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "device/core/device.h"
+#include "device/core/screens.h"
 #include "device/drivers/launcher.h"
 #include "device/drivers/rotation_angle.h"
 #include "device/kernel/log.h"
@@ -199,6 +200,7 @@ int run(const Options& o) {
                       ", screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
                       std::to_string(screen.dpi));
   std::printf("socket: %s\n", socket.c_str());
+  std::printf("screen: %s, orientation %d\n", ce::device::describe_screen(screen).c_str(), screen.orientation_degrees);
   std::fflush(stdout);
 
   std::string shell = o.shell.value_or(ce::image::executable_folder() + "/ceshell");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "device/core/screens.h"
 #include "panel.h"
 
 namespace ceemu {
@@ -16,7 +17,9 @@ const char* const kOptions =
     "  --socket PATH         where to serve the device (default: DIR/run/ceemu.sock, or a fresh\n"
     "                        private temporary folder)\n"
     "  --clock real|virtual  virtual time moves only on `cectl time advance`\n"
-    "  --screen WxH[@DPI]    the screen, e.g. 240x320 (default), 480x640@192\n"
+    "  --screen WxH[@DPI]|NAME\n"
+    "                        the screen, e.g. 240x320 (default), 480x640@192, or a name below;\n"
+    "                        without @DPI: 192 dpi when the shorter side is 480 or more, else 96\n"
     "  --orientation 0|90|180|270\n"
     "                        the screen starts turned by this angle (default: the angle stored\n"
     "                        at HKLM\\SYSTEM\\GDI\\ROTATION \"Angle\"; --screen is its upright size)\n"
@@ -32,21 +35,13 @@ const char* const kOptions =
 }  // namespace
 
 std::string usage() {
-  return std::string(kOptions) + "\nDesktop window keys:\n" + ce::frontend::shortcuts_help();
-}
-
-std::optional<ce::device::Screen> parse_screen(const std::string& text) {
-  int w = 0, h = 0, dpi = 96;
-  char tail = 0;
-  int n = std::sscanf(text.c_str(), "%dx%d@%d%c", &w, &h, &dpi, &tail);
-  bool with_dpi = text.find('@') != std::string::npos;
-  if (!((n == 2 && !with_dpi) || (n == 3 && with_dpi))) return std::nullopt;
-  if (w < 16 || h < 16 || w > 4096 || h > 4096 || dpi < 48 || dpi > 480) return std::nullopt;
-  ce::device::Screen s;
-  s.width = w;
-  s.height = h;
-  s.dpi = dpi;
-  return s;
+  std::string screens = "\nScreens (--screen NAME):\n";
+  for (const ce::device::ScreenPreset& p : ce::device::screen_presets()) {
+    std::string name = p.name;
+    screens += "  " + name + std::string(name.size() < 22 ? 22 - name.size() : 1, ' ') +
+               ce::device::describe_screen(p.screen) + "\n";
+  }
+  return std::string(kOptions) + screens + "\nDesktop window keys:\n" + ce::frontend::shortcuts_help();
 }
 
 Options parse_options(int argc, char** argv) {
@@ -67,8 +62,9 @@ Options parse_options(int argc, char** argv) {
       o.virtual_clock = v == "virtual";
     } else if (arg == "--screen") {
       std::string v = value();
-      o.screen = parse_screen(v);
-      if (!o.screen) throw std::invalid_argument("--screen " + v + ": WIDTHxHEIGHT or WIDTHxHEIGHT@DPI");
+      o.screen = ce::device::parse_screen(v);
+      if (!o.screen)
+        throw std::invalid_argument("--screen " + v + ": WIDTHxHEIGHT, WIDTHxHEIGHT@DPI or a screen's name (see --help)");
     } else if (arg == "--orientation") {
       std::string v = value();
       if (v != "0" && v != "90" && v != "180" && v != "270")

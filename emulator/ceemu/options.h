@@ -32,8 +32,4 @@ std::string usage();
 // Parses argv; throws std::invalid_argument saying what is wrong.
 Options parse_options(int argc, char** argv);
 
-// Parses "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI"; nothing when malformed or out of range.
-std::optional<ce::device::Screen> parse_screen(const std::string& text);
-
-
 }  // namespace ceemu

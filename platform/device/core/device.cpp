@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
+#include "device/core/screens.h"
 #include "device/drivers/drivers.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/clock.h"
@@ -89,16 +91,6 @@ void install_exit_handler() {
   std::call_once(once, [] { std::atexit(shutdown_at_exit); });
 }
 
-bool parse_screen(const char* text, Screen& screen) {
-  int w = 0, h = 0, dpi = 96;
-  int n = std::sscanf(text, "%dx%d@%d", &w, &h, &dpi);
-  if (n < 2 || w < 16 || h < 16 || w > 4096 || h > 4096 || dpi < 48 || dpi > 480) return false;
-  screen.width = w;
-  screen.height = h;
-  screen.dpi = dpi;
-  return true;
-}
-
 std::unique_ptr<Device> boot_or_die(const BootOptions& options) {
   try {
     return std::make_unique<PrivateDevice>(options);
@@ -135,8 +127,14 @@ BootOptions BootOptions::from_environment() {
   }
   if (const char* v = std::getenv("CE_PROGRAMS"); v && *v) o.programs_path = v;
   if (const char* v = std::getenv("CE_OEM_INFO"); v) o.oem_info = v;
-  if (const char* v = std::getenv("CE_SCREEN"); v && *v && !parse_screen(v, o.screen)) {
-    std::fprintf(stderr, "device: CE_SCREEN=\"%s\" is not WIDTHxHEIGHT[@DPI]; using 240x320@96\n", v);
+  if (const char* v = std::getenv("CE_SCREEN"); v && *v) {
+    if (std::optional<Screen> screen = parse_screen(v)) {
+      o.screen.width = screen->width;
+      o.screen.height = screen->height;
+      o.screen.dpi = screen->dpi;
+    } else {
+      std::fprintf(stderr, "device: CE_SCREEN=\"%s\" is not WIDTHxHEIGHT[@DPI] or a screen's name; using 240x320@96\n", v);
+    }
   }
   return o;
 }

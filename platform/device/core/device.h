@@ -38,7 +38,8 @@ struct Screen {
 //   CE_HIVE    path of the registry hive file (absent: the registry lives in memory only)
 //   CE_LOG     path of the log file (absent: standard error)
 //   CE_CLOCK   "virtual" for a clock that moves only when advanced (absent: real time)
-//   CE_SCREEN  "WIDTHxHEIGHT" or "WIDTHxHEIGHT@DPI", for example "480x640@192"
+//   CE_SCREEN  "WIDTHxHEIGHT[@DPI]", for example "480x640@192", or a screen's name such as "vga"
+//              (core/screens.h); without a DPI, the handset's DPI for that size
 //   CE_ORIENTATION  the screen's orientation in degrees (0, 90, 180, 270) when CE_SCREEN gives
 //              the size it has in that orientation
 //   CE_PROGRAMS  path of the program map (drivers/program_map.h; absent: no programs)
