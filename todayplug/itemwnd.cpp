@@ -94,7 +94,9 @@ static BOOL OnRefreshQuery(HWND hwnd, TODAYLISTITEM* ptliItem) {
     bResult = TRUE;
   }
   if (g_nPowerIconSlot != -1 && UpdatePowerIcon()) {
-    InvalidateSlot(hwnd, g_nPowerIconSlot, FALSE);
+    // Erased first: the battery icons' outlines differ (the alert one's most), and painting
+    // never erases, so the new icon drawn over the old would leave parts of it showing.
+    InvalidateSlot(hwnd, g_nPowerIconSlot, TRUE);
     bResult = TRUE;
   }
   return bResult;

@@ -221,6 +221,65 @@ TEST(RefreshQuery, BatteryCrossingABandRepaintsOnlyItsCell) {
   EXPECT_FALSE(plugin.query()) << "the next query finds nothing new";
 }
 
+// A changed battery icon is drawn on an erased cell: the alert icon's outline differs from the
+// others', and an icon drawn over it would keep a doubled knob and an extra edge. After each
+// change the cell is what a whole repaint of the strip shows; an unchanged query paints nothing.
+TEST(RefreshQuery, AChangedBatteryIconIsDrawnOnAnErasedCell) {
+  auto status = [](uint8_t ac, uint8_t percent, uint8_t attention) {
+    ce::device::PowerStatus s;
+    s.ac_line_status = ac;
+    s.battery_life_percent = percent;
+    s.reserved3 = attention;
+    return s;
+  };
+  Config setup;
+  setup.registry = config("\"PowerIconSlot\"=dword:0");
+  setup.power = status(0, 90, 1);
+  Plugin plugin(setup);
+  ASSERT_NE(plugin.init(), nullptr);
+  plugin.tli.cyp = 26;
+  ASSERT_EQ(g_nPowerIconId, 115);
+  auto cell = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = 1; y < 25; ++y)
+      for (int x = 2; x < 26; ++x) pixels.push_back(plugin.pixel(x, y));
+    return pixels;
+  };
+  auto watermarks = [&] {
+    size_t n = 0;
+    for (const auto& m : plugin.recorder.messages()) n += m.message == TODAYM_DRAWWATERMARK;
+    return n;
+  };
+  struct Step {
+    const char* what;
+    ce::device::PowerStatus power;
+    int icon;
+  } steps[] = {
+      {"alert to 90 %", status(0, 90, 0), 111},   {"back to the alert", status(0, 90, 1), 115},
+      {"alert to external power", status(1, 90, 0), 106}, {"external power to the alert", status(1, 90, 1), 115},
+      {"alert to 10 %", status(0, 10, 0), 108},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    std::vector<uint32_t> before = cell();
+    plugin.drivers().set_power_status(step.power);
+    plugin.recorder.clear();
+    EXPECT_TRUE(plugin.query());
+    ASSERT_EQ(g_nPowerIconId, step.icon);
+    EXPECT_EQ(watermarks(), 1u) << "the cell is erased";
+    std::vector<uint32_t> drawn = cell();
+    EXPECT_NE(drawn, before);
+    InvalidateRect(plugin.item, nullptr, TRUE);
+    plugin.pump();
+    EXPECT_EQ(drawn, cell()) << "the new icon alone, as a whole repaint draws it";
+
+    plugin.recorder.clear();
+    EXPECT_FALSE(plugin.query());
+    EXPECT_EQ(plugin.take_update_rect(), RECT{}) << "nothing new, nothing to paint";
+    EXPECT_EQ(watermarks(), 0u);
+  }
+}
+
 TEST(RefreshQuery, BatteryOutsideTheStripIsSampledButNeverDrawn) {
   Config setup;
   setup.registry = config("\"PowerIconSlot\"=dword:3") + slot(0);
