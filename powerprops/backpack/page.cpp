@@ -1,6 +1,6 @@
 // The "Backpack" page: the backpack battery's chemistry, charging state and charge, refreshed
 // once a second from the "BAT2:" device. The page paints its title, a separator, the bar frame,
-// the bar and the percentage itself.
+// the bar and the percentage itself, at lengths scaled to the screen's DPI.
 #include "../powerprops.h"
 
 #define BACKPACK_TIMER_ID 106
@@ -91,26 +91,42 @@ int ApplyBackpackStatus(void) {
   return 0;
 }
 
+// The painted lengths are given at 96 DPI and scaled to the screen's, rounded, as the page's
+// statics grow with their dialog units; at 96 DPI they stay as given.
+static int ScaleLength(int n, int nDpi) {
+  return MulDiv(n, nDpi, 96);
+}
+
 static void PaintBackpackPage(HWND hDlg) {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hDlg, &ps);
+  int nDpiX = GetDeviceCaps(hdc, LOGPIXELSX);
+  int nDpiY = GetDeviceCaps(hdc, LOGPIXELSY);
 
-  RECT rcTitle;
-  GetClientRect(hDlg, &rcTitle);
-  rcTitle.left += 8;
-  rcTitle.bottom = rcTitle.top + 24;
+  RECT rcClient;
+  GetClientRect(hDlg, &rcClient);
+  RECT rcTitle = rcClient;
+  rcTitle.left += ScaleLength(8, nDpiX);
+  rcTitle.bottom = rcTitle.top + ScaleLength(24, nDpiY);
   HGDIOBJ hOldFont = SelectObject(hdc, g_hTitleFont);
   SetTextColor(hdc, RGB(0, 0, 156));
   DrawTextW(hdc, g_szTitle, -1, &rcTitle, DT_SINGLELINE | DT_VCENTER);
   SelectObject(hdc, hOldFont);
 
+  // On to the page's right edge where that lies further out, as a line of underscores runs.
+  int nLineEnd = ScaleLength(240, nDpiX);
+  if (rcClient.right > nLineEnd) {
+    nLineEnd = rcClient.right;
+  }
   MoveToEx(hdc, 0, rcTitle.bottom, NULL);
-  LineTo(hdc, 240, rcTitle.bottom);
+  LineTo(hdc, nLineEnd, rcTitle.bottom);
 
   if (g_bBarShown) {
     // The frame is an outline only; the bar and the percentage are drawn over it.
-    static const POINT s_Frame[5] = {{30, 65}, {194, 65}, {194, 78}, {30, 78}, {30, 65}};
-    Polyline(hdc, s_Frame, 5);
+    int nLeft = ScaleLength(30, nDpiX), nRight = ScaleLength(194, nDpiX);
+    int nTop = ScaleLength(65, nDpiY), nBottom = ScaleLength(78, nDpiY);
+    POINT ptFrame[5] = {{nLeft, nTop}, {nRight, nTop}, {nRight, nBottom}, {nLeft, nBottom}, {nLeft, nTop}};
+    Polyline(hdc, ptFrame, 5);
     if (g_nBarPercent > 0) {
       SelectObject(g_hBarMemDC, g_hBarBitmap);
       BITMAP bm;
@@ -118,9 +134,10 @@ static void PaintBackpackPage(HWND hDlg) {
       GetObjectW(g_hBarBitmap, sizeof(bm), &bm);
       // Not clamped: a driver's 101 to 254 draws a bar longer than its frame.
       int nWidth = bm.bmWidth * g_nBarPercent / 100;
-      StretchBlt(hdc, 32, 67, nWidth, bm.bmHeight, g_hBarMemDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+      StretchBlt(hdc, ScaleLength(32, nDpiX), ScaleLength(67, nDpiY), ScaleLength(nWidth, nDpiX),
+                 ScaleLength(bm.bmHeight, nDpiY), g_hBarMemDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     }
-    RECT rcPercent = {98, 66, 140, 77};
+    RECT rcPercent = {ScaleLength(98, nDpiX), ScaleLength(66, nDpiY), ScaleLength(140, nDpiX), ScaleLength(77, nDpiY)};
     DrawTextW(hdc, g_szBackpackPercent, -1, &rcPercent, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   EndPaint(hDlg, &ps);
@@ -134,6 +151,11 @@ static void InitBackpackPage(HWND hDlg) {
   SHInitDialog(&shidi);
 
   g_hActivePage = hDlg;
+  // The page paints its own title and separator. The template's title placeholder ("_Power")
+  // and its line of underscores lie over them (their rectangles reach into the title's), so
+  // they are put away.
+  ShowWindow(GetDlgItem(hDlg, IDC_PAGE_TITLE), SW_HIDE);
+  ShowWindow(GetDlgItem(hDlg, IDC_SEPARATOR), SW_HIDE);
   g_hDisplayDC = CreateDCW(L"DISPLAY", NULL, NULL, NULL);
   g_hBarMemDC = CreateCompatibleDC(g_hDisplayDC);
   g_hBarBitmap = LoadBitmapW(g_hInstance, MAKEINTRESOURCE(IDB_BACKPACK_BAR));

@@ -17,6 +17,10 @@ extern WCHAR g_szBackpackPercent[32];
 
 using namespace pages_test;
 
+namespace ce::device {
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height << "@" << s.dpi; }
+}  // namespace ce::device
+
 namespace {
 
 using ce::device::make_backpack_record;
@@ -106,12 +110,11 @@ struct BackpackPage : ::testing::Test {
     POINT o = PageHost::client_origin(page);
     return host->pixel(o.x + x, o.y + y);
   }
-  // The template's own title static and separator lie over the title and the line the page
-  // paints, and on a large screen the captions, laid out in dialog units, lie over the bar drawn
-  // in pixels. The page leaves them as they are; to see what it paints they are put away.
+  // An over-full bar runs on under the "100%" static, which lies beside the frame; to see all
+  // of it the captions are put away.
   void uncover() const {
-    for (int id : {IDC_PAGE_TITLE, IDC_SEPARATOR, IDC_BACKPACK_HEADING, IDC_BACKPACK_CHEMISTRY, IDC_BACKPACK_STATE_LABEL,
-                   IDC_BACKPACK_STATE_VALUE, IDC_MAIN_SCALE_LOW, IDC_MAIN_SCALE_HIGH})
+    for (int id : {IDC_BACKPACK_HEADING, IDC_BACKPACK_CHEMISTRY, IDC_BACKPACK_STATE_LABEL, IDC_BACKPACK_STATE_VALUE,
+                   IDC_MAIN_SCALE_LOW, IDC_MAIN_SCALE_HIGH})
       ShowWindow(host->item(id), SW_HIDE);
     host->pump();
   }
@@ -200,55 +203,91 @@ TEST_F(BackpackPage, ProcedureResults) {
 
 class BackpackPaint : public BackpackPage, public ::testing::WithParamInterface<ce::device::Screen> {};
 
-// Charging at 40 %: the bar is bitmap 520 squeezed into 161 * 40 / 100 = 64 columns at (32, 67);
-// the pixel positions are the same on every screen.
+// Charging at 40 %, on each screen as the page shows it: the title "Power" once and whole, the
+// separator across the page, the frame, bitmap 520 squeezed into 161 * 40 / 100 = 64 columns at
+// (32, 67) and the percentage. Every length is given at 96 DPI and scaled to the screen's with
+// rounding, so nothing of the page's own statics (laid out in dialog units) lies over them.
 TEST_P(BackpackPaint, PaintsTitleSeparatorFrameBarAndPercentage) {
-  start({40, 0x0021, 0x0040}, GetParam());
-  uncover();
+  const ce::device::Screen& screen = GetParam();
+  start({40, 0x0021, 0x0040}, screen);
+  auto s = [&](int n) { return MulDiv(n, screen.dpi, 96); };
   const BitmapPixels bar = load_bitmap_pixels(IDB_BACKPACK_BAR);
   ASSERT_EQ(bar.width, 161);
   ASSERT_EQ(bar.height, 10);
-
-  // The title "Power", 8 pixels in, in the title colour, within the top 24 rows.
-  EXPECT_GT(count(kTitleColour, {8, 0, 120, 24}), 10);
-  EXPECT_EQ(count(kTitleColour, {0, 0, 8, 24}), 0);
-  // The separator: row 24 from x 0 to 239 (the end point is not drawn), within the client area.
   RECT client;
   GetClientRect(page, &client);
-  for (int x = 0; x < std::min<int>(240, client.right); ++x) ASSERT_EQ(at(x, 24), 0u) << x;
-  if (client.right > 240) {
-    EXPECT_EQ(at(240, 24), 0xFFFFFFu);
+
+  // The template's placeholder title and underscore line are put away.
+  EXPECT_FALSE(host->visible(IDC_PAGE_TITLE));
+  EXPECT_FALSE(host->visible(IDC_SEPARATOR));
+  // The title: the title rows hold "Power" in the title font and colour, 8 pixels in and
+  // centred in the top 24 rows, and nothing else.
+  {
+    const int width = client.right, rows = s(24);
+    HDC screen_dc = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen_dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen_dc, width, rows);
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, width, rows};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ old_font = SelectObject(dc, g_hTitleFont);
+    SetTextColor(dc, RGB(0, 0, 156));
+    RECT title{s(8), 0, width, rows};
+    DrawTextW(dc, L"Power", -1, &title, DT_SINGLELINE | DT_VCENTER);
+    int differing = 0, ink = 0;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < width; ++x) {
+        COLORREF c = GetPixel(dc, x, y);
+        uint32_t expected = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+        differing += at(x, y) != expected;
+        ink += expected == kTitleColour;
+      }
+    EXPECT_EQ(differing, 0) << "the title rows show \"Power\" alone";
+    EXPECT_GT(ink, 10 * s(1) * s(1));
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen_dc);
   }
+  // The separator: row 24 across the page (to 240 at least, the end point not drawn).
+  for (int x = 0; x < client.right; ++x) ASSERT_EQ(at(x, s(24)), 0u) << x;
+  EXPECT_EQ(at(0, s(24) + 1), 0xFFFFFFu);
   // The frame through (30, 65), (194, 65), (194, 78), (30, 78).
-  for (int x = 30; x <= 194; ++x) {
-    ASSERT_EQ(at(x, 65), 0u) << x;
-    ASSERT_EQ(at(x, 78), 0u) << x;
+  for (int x = s(30); x <= s(194); ++x) {
+    ASSERT_EQ(at(x, s(65)), 0u) << x;
+    ASSERT_EQ(at(x, s(78)), 0u) << x;
   }
-  for (int y = 65; y <= 78; ++y) {
-    ASSERT_EQ(at(30, y), 0u) << y;
-    ASSERT_EQ(at(194, y), 0u) << y;
+  for (int y = s(65); y <= s(78); ++y) {
+    ASSERT_EQ(at(s(30), y), 0u) << y;
+    ASSERT_EQ(at(s(194), y), 0u) << y;
   }
-  // The bar: 64 columns, each one of the bitmap's columns picked by the squeeze.
-  for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      int source = int(((2 * x + 1) * 161) / (2 * 64));
-      ASSERT_EQ(at(32 + x, 67 + y), bar.at(source, y)) << x << "," << y;
+  // The bar: 64 columns and the bitmap's 10 rows, scaled; each pixel one of the bitmap's, picked
+  // by the squeeze.
+  const int columns = s(64), rows = s(10);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      int sx = ((2 * x + 1) * 161) / (2 * columns), sy = ((2 * y + 1) * 10) / (2 * rows);
+      ASSERT_EQ(at(s(32) + x, s(67) + y), bar.at(sx, sy)) << x << "," << y;
     }
-    ASSERT_EQ(at(31, 67 + y), 0xFFFFFFu);
-    ASSERT_EQ(at(96, 67 + y), 0xFFFFFFu) << "the bar ends after 64 columns";
+    ASSERT_EQ(at(s(32) - 1, s(67) + y), 0xFFFFFFu);
+    ASSERT_EQ(at(s(32) + columns, s(67) + y), 0xFFFFFFu) << "the bar ends after its columns";
   }
   // The percentage in the title colour, inside its rectangle (98, 66)-(140, 77) only.
-  EXPECT_GT(count(kTitleColour, {98, 66, 140, 77}), 10);
-  EXPECT_EQ(count(kTitleColour, {31, 66, 98, 78}) + count(kTitleColour, {140, 66, 194, 78}), 0);
+  EXPECT_GT(count(kTitleColour, {s(98), s(66), s(140), s(77)}), 10 * s(1) * s(1));
+  EXPECT_EQ(count(kTitleColour, {s(31), s(66), s(98), s(78)}) + count(kTitleColour, {s(140), s(66), s(194), s(78)}), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BackpackPaint, ::testing::Values(kPortrait, kVga), [](const auto& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-});
+INSTANTIATE_TEST_SUITE_P(Screens, BackpackPaint,
+                         ::testing::Values(kPortrait, kSquare, kVga, kLandscape, ce::device::Screen{320, 240, 96, 0},
+                                           ce::device::Screen{240, 240, 96, 0}, ce::device::Screen{480, 480, 192, 0}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "at" +
+                                  std::to_string(info.param.dpi);
+                         });
 
 TEST_F(BackpackPage, HidingTheBarClearsTheFrame) {
   start({40, 0x0021, 0x0040});
-  uncover();
   ASSERT_EQ(at(30, 70), 0u);
   feed({255, 0x0020, 0x0040});
   host->tick();
