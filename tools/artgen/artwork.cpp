@@ -42,6 +42,10 @@ Draw handheld(Turn turn) {
     return [turn](int size) { return draw_handheld(size, turn); };
 }
 
+Draw alert(Alert kind) {
+    return [kind](int size) { return draw_alert(size, kind); };
+}
+
 std::function<std::vector<std::uint8_t>()> bar8(int w, int h, std::vector<Zone> zones) {
     return [=] { return encode_bmp(to_indexed(draw_bar(w, h, zones))); };
 }
@@ -70,6 +74,10 @@ std::vector<ArtworkFile> make_list() {
         {113, "todayplug/res/rotate_270.ico", status_icon(handheld(Turn::left))},
         {114, "todayplug/res/rotate_90.ico", status_icon(handheld(Turn::right))},
         {116, "todayplug/res/rotate_portrait.ico", status_icon(handheld(Turn::none))},
+        {32513, "platform/coredll/gdi/res/hand.ico", icon({16, 32, 64}, {}, alert(Alert::stop))},
+        {32514, "platform/coredll/gdi/res/question.ico", icon({16, 32, 64}, {}, alert(Alert::question))},
+        {32515, "platform/coredll/gdi/res/exclamation.ico", icon({16, 32, 64}, {}, alert(Alert::warning))},
+        {32516, "platform/coredll/gdi/res/asterisk.ico", icon({16, 32, 64}, {}, alert(Alert::information))},
     };
 }
 

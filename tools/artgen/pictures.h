@@ -32,4 +32,8 @@ Canvas draw_handheld(int size, Turn turn);
 // The program's icon: an upright battery cell with a metallic cap, partly filled in red.
 Canvas draw_upright_battery(int size);
 
+// The message-box icons.
+enum class Alert { stop, question, warning, information };
+Canvas draw_alert(int size, Alert kind);
+
 }  // namespace artgen

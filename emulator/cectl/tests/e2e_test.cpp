@@ -220,6 +220,39 @@ TEST_F(Handset, TimeAdvanceFiresAOneSecondTimerOncePerSecondAdvanced) {
   EXPECT_EQ(cectl({"time"}).out, "4000 ms (virtual clock)\n");
 }
 
+TEST_F(Handset, AMessageBoxIsListedWithItsButtonsAndAnswersWhatAScriptPresses) {
+  // The window tree names each button; a script clicks one by its handle, or uses the keys.
+  auto button = [&](const std::string& text) {
+    std::string tree = cectl({"windows"}).out;
+    size_t at = tree.find("BUTTON id=");
+    for (; at != std::string::npos; at = tree.find("BUTTON id=", at + 1)) {
+      size_t line = tree.rfind('\n', at) + 1;
+      std::string row = tree.substr(line, tree.find('\n', at) - line);
+      size_t hwnd = row.find("0x");
+      if (row.find("\"" + text + "\"") != std::string::npos) return row.substr(hwnd, row.find(' ', hwnd) - hwnd);
+    }
+    return std::string();
+  };
+  uint32_t pid = run("probe_tool", {"box", "35"});  // MB_YESNOCANCEL | MB_ICONQUESTION
+  ASSERT_TRUE(eventually([&] { return !button("Cancel").empty(); }));
+  std::string tree = cectl({"windows"}).out;
+  EXPECT_NE(tree.find("\"Backpack\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\"The backpack battery is low. Charge it now?\""), std::string::npos) << tree;
+  EXPECT_EQ(cectl({"post", button("No"), "BM_CLICK"}).status, 0);
+  EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 7\n");
+
+  pid = run("probe_tool", {"box", "257"});  // MB_OKCANCEL | MB_DEFBUTTON2
+  ASSERT_TRUE(eventually([&] { return !button("OK").empty(); }));
+  cectl({"key", "left"});  // from the default (cancel) to OK
+  cectl({"key", "action"});
+  EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 1\n");
+
+  pid = run("probe_tool", {"box", "5"});  // MB_RETRYCANCEL
+  ASSERT_TRUE(eventually([&] { return !button("Retry").empty(); }));
+  cectl({"key", "escape"});
+  EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 2\n");
+}
+
 TEST_F(Handset, SendAndPostReachAWindowOfAnotherProcess) {
   uint32_t pid = run("probe_window", {"ProbeS", "Sender"});
   advance(0);

@@ -12,6 +12,7 @@
 #include "coredll/gdi/loaders.h"
 #include "coredll/gdi/raster.h"
 #include "coredll/gdi/syscolors.h"
+#include "coredll/gdi/system_icons.h"
 #include "device/core/utf.h"
 
 using namespace ce::gdi;
@@ -72,6 +73,8 @@ HICON load_icon_image(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int c
   }
   if (!instance && type == IMAGE_ICON && IS_INTRESOURCE(name) && name == IDI_APPLICATION)
     return application_icon(cx ? cx : system_icon_size());
+  if (!instance && type == IMAGE_ICON && is_system_icon(name))
+    return load_icon(system_resources(), name, type, cx, cy, flags, who);
   return load_icon(module_resources(instance), name, type, cx, cy, flags, who);
 }
 

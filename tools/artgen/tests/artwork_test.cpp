@@ -69,6 +69,10 @@ const std::vector<Group> kGroups = {
     {113, "todayplug/res/rotate_270.ico", kStatus},
     {114, "todayplug/res/rotate_90.ico", kStatus},
     {116, "todayplug/res/rotate_portrait.ico", kStatus},
+    {32513, "platform/coredll/gdi/res/hand.ico", {{16, 8}, {32, 8}, {64, 8}}},
+    {32514, "platform/coredll/gdi/res/question.ico", {{16, 8}, {32, 8}, {64, 8}}},
+    {32515, "platform/coredll/gdi/res/exclamation.ico", {{16, 8}, {32, 8}, {64, 8}}},
+    {32516, "platform/coredll/gdi/res/asterisk.ico", {{16, 8}, {32, 8}, {64, 8}}},
 };
 
 struct Zone {
@@ -274,6 +278,20 @@ TEST(Artwork, ProgramIconIsAnUprightBatteryFilledFromTheBottom) {
         EXPECT_GT(centre_of(p, Hue::red, true), 0.65);
         for (int y = 0; y < p.height / 2; ++y)
             for (int x = 0; x < p.width; ++x) ASSERT_NE(hue_of(p.at(x, y)), Hue::red) << x << "," << y;
+    }
+}
+
+TEST(Artwork, MessageIconsAreMostlyTheirColour) {
+    const std::pair<int, Hue> cases[] = {{32513, Hue::red}, {32514, Hue::blue}, {32515, Hue::amber}, {32516, Hue::blue}};
+    for (const auto& [id, hue] : cases) {
+        for (const Picture& p : group(id)) {
+            SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(p.width));
+            int most = 0;
+            for (Hue other : {Hue::red, Hue::amber, Hue::green, Hue::blue})
+                if (other != hue) most = std::max(most, pixels_of(p, other));
+            EXPECT_GT(pixels_of(p, hue), p.width * p.height / 6);  // a triangle fills less than a disc
+            EXPECT_EQ(most, 0);
+        }
     }
 }
 

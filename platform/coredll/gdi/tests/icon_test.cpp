@@ -145,6 +145,33 @@ TEST(GdiIcons, SharedIconsAreLoadedOnceAndOutliveDestroyIcon) {
   EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCEW(10), 7, 0, 0, 0), nullptr);
 }
 
+TEST(GdiIcons, ThePlatformsMessageIconsComeAtEverySize) {
+  TestSurface s(4 * 72, 72, 0xFFFFFF);
+  int x = 4;
+  for (LPCWSTR name : {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK}) {
+    HICON shared = LoadIconW(nullptr, name);
+    ASSERT_NE(shared, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(shared, &info));
+    BITMAP bm{};
+    GetObjectW(info.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, GetSystemMetrics(SM_CXICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    HICON big = static_cast<HICON>(LoadImageW(nullptr, name, IMAGE_ICON, 64, 64, 0));
+    ASSERT_NE(big, nullptr);
+    TestSurface one(64, 64, 0xFFFFFF);
+    EXPECT_TRUE(DrawIconEx(one.dc(), 0, 0, big, 0, 0, 0, nullptr, DI_NORMAL));
+    const RECT ink = one.ink_box();
+    EXPECT_LE(ink.right - ink.left, 64);
+    EXPECT_GE(ink.right - ink.left, 56);  // the picture fills its square
+    DrawIconEx(s.dc(), x, 4, big, 0, 0, 0, nullptr, DI_NORMAL);
+    DestroyIcon(big);
+    x += 72;
+  }
+  s.save("message_icons");
+}
+
 TEST(GdiIcons, LookAtThem) {
   // Every image of icon 10 and the application icon at 16, 24, 32 and 48 pixels, for the eye.
   TestSurface s(4 * 56, 2 * 56, 0xC0C0C0);
