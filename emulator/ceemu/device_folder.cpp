@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +18,25 @@
 namespace ceemu {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Takes away what group and others may do with `path` when it is this user's.
+void make_owner_only(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid() || !(st.st_mode & 077)) return;
+  if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) ::chmod(path.c_str(), st.st_mode & 07700);
+}
+
+// The device folder and the files it keeps (the hive, its copies, the log, the program map)
+// are private to their user, also in a folder an earlier version or a hand made.
+void keep_private(const std::string& dir) {
+  make_owner_only(dir);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) make_owner_only(entry.path().string());
+}
+
+}  // namespace
 
 DeviceFolder prepare_device_folder(const std::string& dir) {
   std::error_code ec;
@@ -36,6 +57,7 @@ DeviceFolder prepare_device_folder(const std::string& dir) {
   if (!fs::is_directory(dir, ec)) throw std::runtime_error(dir + " is not a folder");
   DeviceFolder f;
   f.dir = fs::absolute(dir).lexically_normal().string();
+  keep_private(f.dir);
   f.hive = f.dir + "/registry.reg";
   f.log = f.dir + "/device.log";
   f.socket = f.dir + "/run/ceemu.sock";

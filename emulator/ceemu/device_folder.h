@@ -6,7 +6,9 @@
 //   DIR/run/           the private folder of the device socket (ceemu.sock) and of the lock
 //                      (ceemu.lock) that the ceemu serving the device holds
 //
-// A folder that does not exist yet (or is empty) is made from the default device image
+// The folder and everything in it are private to their user (0700 and 0600); what a wider mode
+// was given is narrowed at boot. A folder that does not exist yet (or is empty) is made from
+// the default device image
 // (emulator/image, or the folder CE_IMAGE_DIR names): its hive from the image's .reg files and
 // its program map.
 #pragma once

@@ -1,6 +1,10 @@
 #include "device_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -75,12 +79,14 @@ bool build(const fs::path& dir, const fs::path& image, const std::string& bin_di
     std::string why;
     if (registry->import_reg(text, why) != 0) return fail(reg.string() + ": " + why);
   }
-  registry->flush_all();
+  if (registry->flush_all() != 0) return fail("cannot write the registry hive in " + dir.string());
   std::ofstream out(dir / kProgramMapFile);
   out << "# Made from " << map_file.string() << "\n";
   for (const auto& [device_path, host_path] : map.entries()) out << device_path << " = " << host_path << "\n";
   out.close();
   if (!out) return fail("cannot write " + (dir / kProgramMapFile).string());
+  std::error_code ec;
+  fs::permissions(dir / kProgramMapFile, fs::perms::owner_read | fs::perms::owner_write, ec);
   return true;
 }
 
@@ -109,9 +115,13 @@ bool prepare_device_folder(const std::string& dir_text, const std::string& image
     return false;
   }
   bool made = !fs::exists(dir, ec);
-  if (made && !fs::create_directories(dir, ec)) {
-    if (error) *error = "cannot create " + dir_text + ": " + ec.message();
-    return false;
+  if (made) {
+    // The device folder is its user's alone, like everything in it.
+    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+    if (ec || ::mkdir(dir.c_str(), 0700) != 0) {
+      if (error) *error = "cannot create " + dir_text + ": " + (ec ? ec.message() : std::strerror(errno));
+      return false;
+    }
   }
   if (!build(dir, image_dir, bin_dir, error)) {
     // Nothing half-made stays behind.

@@ -51,7 +51,7 @@ class PrivateDevice final : public Device {
   Drivers& drivers() override { return *drivers_; }
   Launcher& launcher() override { return *launcher_; }
   PowerManager* power_manager() override { return power_.get(); }
-  void shutdown() override { registry_->flush_all(); }
+  int32_t shutdown() override { return registry_->flush_all(); }
 
  private:
   std::unique_ptr<Log> log_;

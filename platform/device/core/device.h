@@ -78,7 +78,8 @@ class Device {
   virtual Drivers& drivers() = 0;
   virtual Launcher& launcher() = 0;
   // Saves what must survive (the registry hive). Called at process exit for a private device.
-  virtual void shutdown() = 0;
+  // ERROR_SUCCESS, or the error of a save that failed (the log says why).
+  virtual int32_t shutdown() = 0;
   // The window station of a device served by another process; null for a device in this
   // process, whose station is the process's own (station.h).
   virtual Station* served_station() { return nullptr; }

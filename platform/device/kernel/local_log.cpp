@@ -1,5 +1,8 @@
 // The private device's log: entries kept in memory (the newest kLimit of them) and echoed, one
 // line each, to standard error or appended to the log file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +27,12 @@ class LocalLog final : public Log {
  public:
   explicit LocalLog(const std::string& path) {
     if (path.empty()) return;
-    file_.reset(std::fopen(path.c_str(), "a"));
+    // A new log file is readable by this user only.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      file_.reset(::fdopen(fd, "a"));
+      if (!file_) ::close(fd);
+    }
     if (!file_) throw std::runtime_error("cannot open the log file " + path + ": " + std::strerror(errno));
   }
 

@@ -1,6 +1,6 @@
 // The registry of a device in this process: the tree in memory, kept in its hive file.
 #include <algorithm>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -8,6 +8,7 @@
 #include "device/core/device.h"
 #include "device/kernel/log.h"
 #include "device/registry/hive_file.h"
+#include "device/registry/hive_trailer.h"
 #include "device/registry/names.h"
 #include "device/registry/reg_text.h"
 #include "device/registry/registry.h"
@@ -23,6 +24,9 @@ class LocalRegistry final : public Registry {
  public:
   LocalRegistry(std::string hive_path, Log& log) : path_(std::move(hive_path)), log_(log) {
     if (path_.empty()) return;
+    for (const std::string& temp : reg::remove_stale_temporaries(path_)) {
+      log_.write("registry: removed " + temp + ", left by a save that did not finish");
+    }
     std::string text, error;
     bool exists = false;
     if (!reg::read_hive(path_, text, exists, error)) {
@@ -34,6 +38,7 @@ class LocalRegistry final : public Registry {
     if (!reg::parse_reg(text, sections, error)) {
       throw std::runtime_error("registry hive " + path_ + ": " + error);
     }
+    if (auto cut = reg::hive_cut(text, sections)) warn_cut(*cut);
     reg::apply_reg(tree_, sections);
     log_.write("registry: loaded " + path_ + " (" + std::to_string(tree_.key_count() - tree_.roots().size()) + " keys)");
   }
@@ -57,6 +62,7 @@ class LocalRegistry final : public Registry {
     Node* from = nullptr;
     if (int32_t r = tree_.resolve(parent, from)) return r;
     Node* node = tree_.create(*from, parts, created);
+    if (!node) return ERROR_INVALID_PARAMETER;  // deeper than a key may lie
     if (created) ++generation_;
     key = node->id;
     return ERROR_SUCCESS;
@@ -81,7 +87,7 @@ class LocalRegistry final : public Registry {
     std::lock_guard lock(mutex_);
     Node* node = nullptr;
     if (int32_t r = tree_.resolve(key, node)) return r;
-    const reg::Value* v = node->find_value(name);
+    const reg::Value* v = node->values.find(name);
     if (!v) return ERROR_FILE_NOT_FOUND;
     type = v->type;
     data.assign(v->data.begin(), v->data.end());
@@ -94,13 +100,7 @@ class LocalRegistry final : public Registry {
     std::lock_guard lock(mutex_);
     Node* node = nullptr;
     if (int32_t r = tree_.resolve(key, node)) return r;
-    if (reg::Value* v = node->find_value(name)) {
-      if (v->type == type && v->data == data) return ERROR_SUCCESS;  // nothing to save
-      v->type = type;
-      v->data = data;
-    } else {
-      node->values.push_back({std::u16string(name), type, data});
-    }
+    if (!node->values.set(name, type, data)) return ERROR_SUCCESS;  // nothing to save
     node->touch();
     ++generation_;
     return ERROR_SUCCESS;
@@ -110,9 +110,7 @@ class LocalRegistry final : public Registry {
     std::lock_guard lock(mutex_);
     Node* node = nullptr;
     if (int32_t r = tree_.resolve(key, node)) return r;
-    reg::Value* v = node->find_value(name);
-    if (!v) return ERROR_FILE_NOT_FOUND;
-    node->values.erase(node->values.begin() + (v - node->values.data()));
+    if (!node->values.erase(name)) return ERROR_FILE_NOT_FOUND;
     node->touch();
     ++generation_;
     return ERROR_SUCCESS;
@@ -123,9 +121,7 @@ class LocalRegistry final : public Registry {
     Node* node = nullptr;
     if (int32_t r = tree_.resolve(key, node)) return r;
     if (index >= node->children.size()) return ERROR_NO_MORE_ITEMS;
-    auto it = node->children.begin();
-    std::advance(it, index);
-    name = it->second->name;
+    name = node->child_cursor.at(node->children, index)->second->name;
     return ERROR_SUCCESS;
   }
 
@@ -133,8 +129,9 @@ class LocalRegistry final : public Registry {
     std::lock_guard lock(mutex_);
     Node* node = nullptr;
     if (int32_t r = tree_.resolve(key, node)) return r;
-    if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
-    const reg::Value& v = node->values[index];
+    const reg::Value* found = node->values.at(index);
+    if (!found) return ERROR_NO_MORE_ITEMS;
+    const reg::Value& v = *found;
     value.name = v.name;
     value.type = v.type;
     value.data.assign(v.data.begin(), v.data.end());
@@ -168,7 +165,7 @@ class LocalRegistry final : public Registry {
     return save();
   }
 
-  void flush_all() override { save(); }
+  int32_t flush_all() override { return save(); }
 
   int32_t export_reg(KeyId key, std::string& text) override {
     std::lock_guard lock(mutex_);
@@ -188,6 +185,18 @@ class LocalRegistry final : public Registry {
   }
 
  private:
+  // A hive that our save wrote whole but that lost its end since: what it holds loads, and the
+  // file is kept as it is beside the hive before any save replaces it. Said in the log and on
+  // standard error, since the registry the device runs with may lack what was cut.
+  void warn_cut(const std::string& problem) {
+    std::string kept, error;
+    kept = reg::keep_bad_copy(path_, error);
+    std::string line = "registry: the hive " + path_ + " looks cut short: " + problem + "; " +
+                       (kept.empty() ? "no copy of it could be kept (" + error + ")" : "kept as it was in " + kept);
+    log_.write(line);
+    if (!log_.echoes_to_stderr()) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
   // Writes the hive when it changed since the last write. Writers are serialised so that an
   // older snapshot never replaces a newer one.
   int32_t save() {

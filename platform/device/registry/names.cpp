@@ -52,7 +52,8 @@ bool valid_value_name(std::u16string_view name) {
 }
 
 bool valid_key_name(std::u16string_view name) {
-  return !name.empty() && name.find(u'\\') == std::u16string_view::npos && valid_value_name(name);
+  return !name.empty() && name.size() <= kMaxKeyName && name.find(u'\\') == std::u16string_view::npos &&
+         valid_value_name(name);
 }
 
 bool split_path(std::u16string_view path, std::vector<std::u16string_view>& parts) {

@@ -14,7 +14,9 @@ std::u16string folded(std::u16string_view name);
 bool same_name(std::u16string_view a, std::u16string_view b);
 
 // A name must survive the hive file unchanged: no NUL, carriage return or line feed, and no
-// unpaired surrogate. A key name is also non-empty and holds no backslash.
+// unpaired surrogate. A key name is also non-empty, at most kMaxKeyName units long, and holds
+// no backslash.
+inline constexpr size_t kMaxKeyName = 255;
 bool valid_value_name(std::u16string_view name);
 bool valid_key_name(std::u16string_view name);
 

@@ -26,8 +26,9 @@ int hex_digit(char c) {
 
 // UTF-8 text from the file as UTF-16, refusing bytes that are not UTF-8.
 bool decode(std::string_view utf8, std::u16string& out) {
-  out = to_utf16(utf8);
-  return to_utf8(out) == utf8;
+  bool ill_formed = false;
+  out = to_utf16(utf8, &ill_formed);
+  return !ill_formed;
 }
 
 // The lines of the text with continuations joined and comments dropped.
@@ -94,9 +95,14 @@ class LineParser {
     if (!out.root) return fail("unknown root key \"" + std::string(inner.substr(0, inner.find('\\'))) + "\"");
     std::vector<std::u16string_view> parts;
     if (cut != std::u16string::npos && !split_path(std::u16string_view(path).substr(cut + 1), parts)) {
-      return fail("invalid key name in the path");
+      return fail("invalid key name in the path (longer than " + std::to_string(kMaxKeyName) +
+                  " characters, or holding a NUL, a line break or a lone surrogate)");
     }
     if (out.remove && parts.empty()) return fail("a root key cannot be deleted");
+    if (parts.size() > Tree::kMaxDepth) {
+      return fail("the key is " + std::to_string(parts.size()) + " levels deep; a key lies at most " +
+                  std::to_string(Tree::kMaxDepth) + " levels below its root");
+    }
     for (auto p : parts) out.path.emplace_back(p);
     return true;
   }
@@ -271,15 +277,12 @@ void apply_reg(Tree& tree, const std::vector<Section>& sections) {
     }
     bool created = false;
     Node* node = tree.create(root, path, created);
+    if (!node) continue;  // too deep: parse_reg refused such a section already
     for (const Section::Entry& e : s.entries) {
-      Value* v = node->find_value(e.value.name);
       if (e.remove) {
-        if (v) node->values.erase(node->values.begin() + (v - node->values.data()));
-      } else if (v) {
-        v->type = e.value.type;
-        v->data = e.value.data;
+        node->values.erase(e.value.name);
       } else {
-        node->values.push_back(e.value);
+        node->values.set(e.value.name, e.value.type, e.value.data);
       }
       node->touch();
     }

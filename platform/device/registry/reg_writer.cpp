@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "device/core/utf.h"
+#include "device/registry/hive_trailer.h"
 #include "device/registry/names.h"
 #include "device/registry/reg_text.h"
 #include "winreg.h"
@@ -72,15 +73,50 @@ void put_value(std::string& out, const Value& v) {
   out += '\n';
 }
 
-void put_subtree(std::string& out, const Node& node) {
-  if (node.parent || !node.values.empty()) {
-    out += '[';
-    out += to_utf8(Tree::full_path(node));
-    out += "]\n";
-    for (const Value& v : node.values) put_value(out, v);
-    out += '\n';
+// What a text written holds: its key sections and value lines.
+struct Counts {
+  size_t keys = 0;
+  size_t values = 0;
+};
+
+// One section per key below `top` (itself included), depth first in order of names. The walk
+// keeps its own stack and extends one path string, so a deep tree costs neither the thread's
+// stack nor a path rebuilt from the root for every key.
+Counts put_subtree(std::string& out, const Node& top) {
+  Counts counts;
+  std::string path = to_utf8(Tree::full_path(top));
+  struct Level {
+    const Node* node;
+    Node::Children::const_iterator next;
+    size_t path_size;
+  };
+  std::vector<Level> stack;
+  auto enter = [&](const Node& node) {
+    if (node.parent || !node.values.empty()) {
+      out += '[';
+      out += path;
+      out += "]\n";
+      for (const Value& v : node.values) put_value(out, v);
+      out += '\n';
+      ++counts.keys;
+      counts.values += node.values.size();
+    }
+    stack.push_back({&node, node.children.begin(), path.size()});
+  };
+  enter(top);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.node->children.end()) {
+      stack.pop_back();
+      continue;
+    }
+    const Node& child = *(level.next++)->second;
+    path.resize(level.path_size);
+    path += '\\';
+    path += to_utf8(child.name);
+    enter(child);
   }
-  for (const auto& [name, child] : node.children) put_subtree(out, *child);
+  return counts;
 }
 
 }  // namespace
@@ -92,8 +128,17 @@ std::string write_reg(const Node& top) {
 }
 
 std::string write_hive(const Tree& tree) {
-  std::string out = "REGEDIT4\n\n";
-  for (const auto& root : tree.roots()) put_subtree(out, *root);
+  std::string out = "REGEDIT4\n";
+  out += kHiveMarker;
+  out += "\n\n";
+  Counts counts;
+  for (const auto& root : tree.roots()) {
+    Counts c = put_subtree(out, *root);
+    counts.keys += c.keys;
+    counts.values += c.values;
+  }
+  out += hive_trailer(counts.keys, counts.values);
+  out += '\n';
   return out;
 }
 

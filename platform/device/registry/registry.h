@@ -69,8 +69,9 @@ class Registry {
   virtual int32_t query_info(KeyId key, RegKeyInfo& info) = 0;
 
   // Writes the hive if anything changed since it was last written (no-op in memory only).
+  // ERROR_CANTWRITE when it could not be written (the log says why); the old file stays.
   virtual int32_t flush(KeyId key) = 0;
-  virtual void flush_all() = 0;
+  virtual int32_t flush_all() = 0;
 
   // The key and its subtree as .reg text ("REGEDIT4" header, one section per key).
   virtual int32_t export_reg(KeyId key, std::string& text) = 0;

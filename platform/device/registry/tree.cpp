@@ -21,13 +21,6 @@ uint64_t filetime_now() {
   return kEpochOffset + uint64_t(since_epoch) * 10;
 }
 
-Value* Node::find_value(std::u16string_view value_name) {
-  for (Value& v : values) {
-    if (same_name(v.name, value_name)) return &v;
-  }
-  return nullptr;
-}
-
 void Node::touch() { last_write = filetime_now(); }
 
 Tree::Tree() {
@@ -65,6 +58,7 @@ Node* Tree::find(Node& from, const std::vector<std::u16string_view>& path) const
 
 Node* Tree::create(Node& from, const std::vector<std::u16string_view>& path, bool& created) {
   created = false;
+  if (from.depth + path.size() > kMaxDepth) return nullptr;
   Node* node = &from;
   for (std::u16string_view part : path) {
     auto [it, inserted] = node->children.try_emplace(folded(part));
@@ -73,6 +67,8 @@ Node* Tree::create(Node& from, const std::vector<std::u16string_view>& path, boo
       child->id = next_id_++;
       child->name.assign(part);
       child->parent = node;
+      child->depth = node->depth + 1;
+      node->child_cursor.reset();
       child->touch();
       index_[child->id] = child.get();
       it->second = std::move(child);
@@ -89,12 +85,18 @@ void Tree::remove(Node& node) {
   if (!parent) return;
   unindex(node);
   parent->children.erase(folded(node.name));  // destroys `node`
+  parent->child_cursor.reset();
   parent->touch();
 }
 
-void Tree::unindex(Node& node) {
-  index_.erase(node.id);
-  for (auto& [name, child] : node.children) unindex(*child);
+void Tree::unindex(Node& top) {
+  std::vector<Node*> pending{&top};
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    index_.erase(node->id);
+    for (auto& [name, child] : node->children) pending.push_back(child.get());
+  }
 }
 
 std::string_view Tree::root_name(KeyId root) {
@@ -112,8 +114,19 @@ KeyId Tree::root_by_name(std::u16string_view name) {
 }
 
 std::u16string Tree::full_path(const Node& node) {
-  if (!node.parent) return node.name;
-  return full_path(*node.parent) + u'\\' + node.name;
+  std::vector<const Node*> chain;
+  size_t length = 0;
+  for (const Node* n = &node; n; n = n->parent) {
+    chain.push_back(n);
+    length += n->name.size() + 1;
+  }
+  std::u16string path;
+  path.reserve(length);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += u'\\';
+    path += (*it)->name;
+  }
+  return path;
 }
 
 }  // namespace ce::device::reg

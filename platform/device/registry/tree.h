@@ -9,25 +9,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "device/registry/cursor.h"
 #include "device/registry/registry.h"
+#include "device/registry/values.h"
 
 namespace ce::device::reg {
 
-struct Value {
-  std::u16string name;
-  uint32_t type = 0;
-  std::vector<uint8_t> data;
-};
-
 struct Node {
+  using Children = std::map<std::u16string, std::unique_ptr<Node>>;  // by folded name
+
   KeyId id = 0;
   std::u16string name;
   Node* parent = nullptr;  // the key this one lives in; null for a root
-  std::map<std::u16string, std::unique_ptr<Node>> children;  // by folded name
-  std::vector<Value> values;  // in order of creation
-  uint64_t last_write = 0;    // FILETIME
+  uint32_t depth = 0;      // keys between this one and its root; 0 for a root
+  Children children;
+  Cursor<Children> child_cursor;  // enum_key's place in `children`
+  Values values;
+  uint64_t last_write = 0;  // FILETIME
 
-  Value* find_value(std::u16string_view value_name);
   void touch();
 };
 
@@ -41,8 +40,13 @@ class Tree {
   // ERROR_INVALID_HANDLE for an id that never named one.
   int32_t resolve(KeyId id, Node*& node) const;
 
+  // A key lies at most this many levels below its root; deeper ones are refused, so that the
+  // hive (which names each key by its full path) stays bounded.
+  static constexpr size_t kMaxDepth = 512;
+
   // Walks `path` from `from`: null when a key on the way is missing.
   Node* find(Node& from, const std::vector<std::u16string_view>& path) const;
+  // Null, creating nothing, when the key would lie deeper than kMaxDepth.
   Node* create(Node& from, const std::vector<std::u16string_view>& path, bool& created);
   // Removes a non-root key with its subtree; the ids of all of them become deleted ids.
   void remove(Node& node);

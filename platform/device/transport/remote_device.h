@@ -28,7 +28,7 @@ class RemoteDevice final : public Device {
   Drivers& drivers() override { return *drivers_; }
   Launcher& launcher() override { return *launcher_; }
   // The served device saves itself; a process has nothing of its own to save.
-  void shutdown() override {}
+  int32_t shutdown() override { return 0; }
   Station* served_station() override { return station_.get(); }
   Surfaces* served_surfaces() override { return surfaces_.get(); }
 

@@ -105,9 +105,9 @@ class RemoteRegistry final : public Registry {
     return Answer(c_, w)->i32("rc");
   }
 
-  void flush_all() override {
+  int32_t flush_all() override {
     auto w = request(M::RegFlushAll);
-    Answer a(c_, w);
+    return Answer(c_, w)->i32("rc");
   }
 
   int32_t export_reg(KeyId key, std::string& text) override {

@@ -83,7 +83,7 @@ bool serve_registry(Context& c, wire::Method m, wire::Reader& in, wire::Writer& 
       out.i64(reg.flush(in.u64("key")));
       return true;
     case M::RegFlushAll:
-      reg.flush_all();
+      out.i64(reg.flush_all());
       return true;
     case M::RegExport: {
       KeyId key = in.u64("key");

@@ -114,6 +114,7 @@ TEST(Hive, IsReadableRegText) {
   ASSERT_EQ(r->flush(key), ERROR_SUCCESS);
   EXPECT_EQ(read_file(hive),
             "REGEDIT4\n"
+            "; Registry hive of the device; its last line counts its keys and values.\n"
             "\n"
             "[HKEY_CURRENT_USER\\Software]\n"
             "\n"
@@ -130,7 +131,8 @@ TEST(Hive, IsReadableRegText) {
             "\"Multi\"=hex(7):61,00,00,00,00,00\n"
             "\"Blob\"=hex:ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,\\\n"
             "  ab,ab,ab,ab,ab,ab,ab,ab\n"
-            "\n");
+            "\n"
+            "; End of the hive: 5 keys, 5 values.\n");
 }
 
 TEST(Hive, HandWrittenFileLoads) {
