@@ -69,6 +69,10 @@ int cmd_quit(Session& s, Args& a) {
   expect_count(a, 0, 0, "quit");
   auto w = request(wire::Method::Quit);
   Answer r(s.client(), w);
+  if (int32_t saved = r->i32("saved"); saved != 0) {
+    throw Refused("the device stopped, but the registry could not be saved (error " + std::to_string(saved) +
+                  "; the device log says why)");
+  }
   s.done();
   return 0;
 }

@@ -1,4 +1,5 @@
 // reg get / set / delete / import / export.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -6,6 +7,7 @@
 #include "cectl.h"
 #include "device/core/utf.h"
 #include "device/registry/registry.h"
+#include "winerror.h"
 #include "winreg.h"
 
 namespace cectl {
@@ -23,6 +25,25 @@ struct KeyPath {
   std::u16string path;
 };
 
+// A key as messages name it: a very long one is shortened, so that the reason stays in sight.
+std::string shown_key(const std::string& text) {
+  constexpr size_t kShown = 80;
+  if (text.size() <= kShown) return text;
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  size_t levels = size_t(std::count(text.begin(), text.end(), '\\'));
+  return text.substr(0, cut) + "... (" + std::to_string(levels) + " levels)";
+}
+
+// Text given on the command line as the handset's UTF-16; text that is not UTF-8 is refused
+// rather than changed.
+std::u16string text16(const std::string& text, const std::string& what) {
+  bool ill_formed = false;
+  std::u16string wide = ce::to_utf16(text, &ill_formed);
+  if (ill_formed) throw Usage(what + " is not UTF-8 text");
+  return wide;
+}
+
 KeyPath parse_key(const std::string& text) {
   std::string head = text.substr(0, text.find('\\'));
   std::string rest = head.size() < text.size() ? text.substr(head.size() + 1) : "";
@@ -35,7 +56,7 @@ KeyPath parse_key(const std::string& text) {
   else if (upper == "HKEY_USERS" || upper == "HKU") root = kUsers;
   else throw Usage("KEY \"" + text + "\" does not start with HKEY_LOCAL_MACHINE (HKLM), HKEY_CURRENT_USER (HKCU), "
                    "HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)");
-  return {root, ce::to_utf16(rest)};
+  return {root, text16(rest, "KEY")};
 }
 
 std::string type_name(uint32_t type) {
@@ -94,7 +115,7 @@ std::pair<uint32_t, std::vector<uint8_t>> parse_data(const std::string& spec) {
   }
   if (spec.starts_with("sz:")) {
     std::vector<uint8_t> bytes;
-    for (char16_t c : ce::to_utf16(spec.substr(3))) {
+    for (char16_t c : text16(spec.substr(3), "the data of sz:")) {
       bytes.push_back(uint8_t(c));
       bytes.push_back(uint8_t(c >> 8));
     }
@@ -136,23 +157,36 @@ std::pair<uint32_t, std::vector<uint8_t>> parse_data(const std::string& spec) {
 }
 
 void check(int32_t rc, const std::string& what) {
-  if (rc == 0) return;
-  std::string why = rc == 2 ? "not found" : rc == 5 ? "access denied" : rc == 1018 ? "the key was deleted" : "error " + std::to_string(rc);
+  std::string why;
+  switch (rc) {
+    case ERROR_SUCCESS: return;
+    case ERROR_FILE_NOT_FOUND: why = "not found"; break;
+    case ERROR_ACCESS_DENIED: why = "access denied"; break;
+    case ERROR_KEY_DELETED: why = "the key was deleted"; break;
+    case ERROR_INVALID_PARAMETER:
+      why = "not a valid key (a key lies at most 512 levels below its root, and each name is 1 to 255 characters)";
+      break;
+    case ERROR_CANTWRITE: why = "the hive could not be written (the device log says why)"; break;
+    default: why = "error " + std::to_string(rc);
+  }
   throw Refused(what + ": " + why);
 }
+
+// The name of a value given on the command line; @ names the default value.
+std::u16string value_name(const std::string& text) { return text == "@" ? u"" : text16(text, "VALUE"); }
 
 int reg_get(Session& s, Args& a) {
   expect_count(a, 1, 2, "reg get KEY [VALUE]");
   Registry& reg = s.device().registry();
   KeyPath kp = parse_key(a[0]);
   KeyId key = 0;
-  check(reg.open_key(kp.root, kp.path, key), "key " + a[0]);
+  check(reg.open_key(kp.root, kp.path, key), "key " + shown_key(a[0]));
   Json values = Json::array();
   std::string text;
   if (a.size() == 2) {
     RegValue v;
-    v.name = ce::to_utf16(a[1] == "@" ? "" : a[1]);
-    check(reg.query_value(key, v.name, v.type, v.data), "value " + a[1] + " of " + a[0]);
+    v.name = value_name(a[1]);
+    check(reg.query_value(key, v.name, v.type, v.data), "value " + a[1] + " of " + shown_key(a[0]));
     values.push(value_json(v, text));
   } else {
     RegValue v;
@@ -165,12 +199,13 @@ int reg_get(Session& s, Args& a) {
 int reg_set(Session& s, Args& a) {
   expect_count(a, 3, 3, "reg set KEY VALUE dword:N|sz:TEXT|hex:BYTES");
   auto [type, data] = parse_data(a[2]);
-  Registry& reg = s.device().registry();
   KeyPath kp = parse_key(a[0]);
+  std::u16string name = value_name(a[1]);
+  Registry& reg = s.device().registry();
   KeyId key = 0;
   bool created = false;
-  check(reg.create_key(kp.root, kp.path, key, created), "key " + a[0]);
-  check(reg.set_value(key, ce::to_utf16(a[1] == "@" ? "" : a[1]), type, data), "value " + a[1]);
+  check(reg.create_key(kp.root, kp.path, key, created), "key " + shown_key(a[0]));
+  check(reg.set_value(key, name, type, data), "value " + a[1]);
   check(reg.flush(key), "saving the registry");
   s.done();
   return 0;
@@ -181,12 +216,12 @@ int reg_delete(Session& s, Args& a) {
   Registry& reg = s.device().registry();
   KeyPath kp = parse_key(a[0]);
   if (a.size() == 1) {
-    check(reg.delete_key(kp.root, kp.path), "key " + a[0]);
+    check(reg.delete_key(kp.root, kp.path), "key " + shown_key(a[0]));
     check(reg.flush(kp.root), "saving the registry");
   } else {
     KeyId key = 0;
-    check(reg.open_key(kp.root, kp.path, key), "key " + a[0]);
-    check(reg.delete_value(key, ce::to_utf16(a[1] == "@" ? "" : a[1])), "value " + a[1] + " of " + a[0]);
+    check(reg.open_key(kp.root, kp.path, key), "key " + shown_key(a[0]));
+    check(reg.delete_value(key, value_name(a[1])), "value " + a[1] + " of " + shown_key(a[0]));
     check(reg.flush(key), "saving the registry");
   }
   s.done();
@@ -204,7 +239,7 @@ int reg_import(Session& s, Args& a) {
   std::string error;
   Registry& reg = s.device().registry();
   if (reg.import_reg(text.str(), error) != 0) throw Refused(a[0] + ": " + error + " (nothing was changed)");
-  reg.flush_all();
+  check(reg.flush_all(), "saving the registry");
   s.done();
   return 0;
 }
@@ -216,7 +251,7 @@ int reg_export(Session& s, Args& a) {
   if (a.size() == 1) {
     KeyPath kp = parse_key(a[0]);
     KeyId key = 0;
-    check(reg.open_key(kp.root, kp.path, key), "key " + a[0]);
+    check(reg.open_key(kp.root, kp.path, key), "key " + shown_key(a[0]));
     check(reg.export_reg(key, out), "exporting " + a[0]);
   } else {
     // Every root, under one header.

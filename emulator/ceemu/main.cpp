@@ -1,8 +1,10 @@
 // ceemu: the emulated handset. Hosts one device (the same pieces a private device has, with the
 // power manager) and serves it on a Unix socket to the handset processes it starts and to cectl;
 // composes the screen and shows it in a desktop window (or headless, reached through cectl);
-// starts the shell, the Today screen that is home when a program ends. `cectl quit`, SIGTERM or
-// closing the window saves the registry, ends the processes the device started and shuts down.
+// starts the shell, the Today screen that is home when a program ends. `cectl quit`, SIGTERM (or
+// another of the signals that end a program) or closing the window saves the registry, ends the
+// processes the device started and shuts down. A final save that fails makes the exit status 3
+// and is reported to the `cectl quit` that asked.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -30,6 +33,7 @@
 #include "../image/device_folder.h"
 #include "options.h"
 #include "screen_link.h"
+#include "winerror.h"
 
 namespace {
 
@@ -41,6 +45,7 @@ struct Quit {
   std::mutex mutex;
   std::condition_variable cv;
   bool asked = false;
+  std::optional<int32_t> saved;  // the final save's result, once known
   std::function<void()> stop;
   void ask() {
     std::function<void()> then;
@@ -65,6 +70,18 @@ struct Quit {
   void wait() {
     std::unique_lock lock(mutex);
     cv.wait(lock, [&] { return asked; });
+  }
+  // Asks, then waits for the final save (bounded, should the shutdown never get there).
+  int32_t ask_and_wait_saved() {
+    ask();
+    std::unique_lock lock(mutex);
+    cv.wait_for(lock, std::chrono::seconds(60), [&] { return saved.has_value(); });
+    return saved.value_or(ERROR_TIMEOUT);
+  }
+  void report_saved(int32_t result) {
+    std::lock_guard lock(mutex);
+    saved = result;
+    cv.notify_all();
   }
 };
 
@@ -114,12 +131,16 @@ std::string device_path_of(ce::device::Launcher& launcher, const std::string& pr
 }
 
 int run(const Options& o) {
-  // Signals that end the device are taken by one thread; every other thread blocks them.
+  // Signals that would end the program end the device as a quit does (saving); one thread takes
+  // them and every other thread blocks them. A write past a file size limit fails (and is
+  // reported) instead of ending the device unsaved.
   sigset_t ending;
   sigemptyset(&ending);
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, s);
+  for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR})
+    sigaddset(&ending, s);
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 
   std::vector<std::string> imports;
   if (!read_imports(o.imports, imports)) return 2;
@@ -184,7 +205,7 @@ int run(const Options& o) {
   std::unique_ptr<ce::device::transport::Server> server;
   try {
     server = std::make_unique<ce::device::transport::Server>(
-        *device, ce::device::transport::ServerOptions{socket, [&quit] { quit.ask(); }, boot.boot_id});
+        *device, ce::device::transport::ServerOptions{socket, [&quit] { return quit.ask_and_wait_saved(); }, boot.boot_id});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ceemu: cannot serve the device: %s\n", e.what());
     return 1;
@@ -241,16 +262,19 @@ int run(const Options& o) {
   }
   device->log().write("ceemu: quitting");
   server->end_processes(std::chrono::seconds(3));
-  device->shutdown();  // saves the registry
+  int32_t saved = device->shutdown();  // saves the registry
+  if (saved) std::fprintf(stderr, "ceemu: the registry could not be saved (error %d; %s says why)\n", saved, boot.log_path.empty() ? "the log" : boot.log_path.c_str());
+  quit.report_saved(saved);
+  int status = saved ? 3 : 0;
   // Every connection closes now; should a session be stuck in a call that cannot end, the
   // device's state is saved already and the process goes anyway.
-  std::thread([] {
+  std::thread([status] {
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    std::_Exit(0);
+    std::_Exit(status);
   }).detach();
   server.reset();
   if (!temporary.empty()) fs::remove_all(temporary);
-  return 0;
+  return status;
 }
 
 }  // namespace

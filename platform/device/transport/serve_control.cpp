@@ -141,7 +141,7 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       screen_request(c, m, in, out);
       return true;
     case M::Quit:
-      if (c.server.options.quit) std::thread(c.server.options.quit).detach();
+      out.i64(c.server.options.quit ? c.server.options.quit() : 0);
       return true;
     default:
       return false;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 
 #include <windows.h>
@@ -302,12 +304,27 @@ Server::~Server() {
   st.acceptor.join();
   std::vector<std::shared_ptr<Owner>> owners;
   {
+    // Reading ends first, so that a reply being written (the one to quit, with the result of
+    // the final save) still reaches its client; what has not ended soon after is cut off.
     std::lock_guard lock(st.mutex);
-    for (auto& s : st.sessions) ::shutdown(s->fd.get(), SHUT_RDWR);
+    for (auto& s : st.sessions) ::shutdown(s->fd.get(), SHUT_RD);
     for (auto& [token, o] : st.owners) owners.push_back(o);
   }
   for (auto& o : owners) st.cancel(*o);
   st.holds_cv.notify_all();
+  auto cut_off = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (bool all_ended = false; !all_ended;) {
+    {
+      std::lock_guard lock(st.mutex);
+      all_ended = true;
+      for (auto& s : st.sessions) all_ended = all_ended && s->finished;
+      if (!all_ended && std::chrono::steady_clock::now() >= cut_off) {
+        for (auto& s : st.sessions) ::shutdown(s->fd.get(), SHUT_RDWR);
+        break;
+      }
+    }
+    if (!all_ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   std::list<std::unique_ptr<Session>> sessions;
   std::list<std::unique_ptr<StartHold>> holds;
   {

@@ -22,8 +22,9 @@ namespace ce::device::transport {
 
 struct ServerOptions {
   std::string socket_path;
-  // `cectl quit` asks for this; called on a thread of its own.
-  std::function<void()> quit;
+  // `cectl quit` asks for this, on the thread of its session; it returns once the device has
+  // saved what must survive, with the result (ERROR_SUCCESS or the save's error) for the reply.
+  std::function<int32_t()> quit;
   // This boot's id (BootOptions::boot_id): a process that says another in its hello is refused.
   uint64_t boot_id = 0;
 };
