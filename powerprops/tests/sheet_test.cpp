@@ -5,8 +5,13 @@
 #include <filesystem>
 
 #include "coredll/gwes/gwes.h"
+#include "device/core/screens.h"
 #include "harness.h"
 #include "powerprops.h"
+
+namespace ce::device {
+void PrintTo(const ScreenPreset& p, std::ostream* os) { *os << p.name; }
+}  // namespace ce::device
 
 using namespace powerprops_test;
 using ce::device::make_backpack_record;
@@ -214,18 +219,11 @@ const char* const kPageNames[] = {"Main", "Advanced", "Backpack"};
 INSTANTIATE_TEST_SUITE_P(Pages, Help, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kPageNames[info.param]); });
 
-struct ShotCase {
-  const char* name;
-  ce::device::Screen screen;
-  const char* file;
-};
-
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
-
-class Screenshot : public ::testing::TestWithParam<ShotCase> {};
+// The sheet as it starts on each named screen: powerprops-sheet-WxH.png.
+class Screenshot : public ::testing::TestWithParam<ce::device::ScreenPreset> {};
 
 TEST_P(Screenshot, OfTheSheet) {
-  const ShotCase& c = GetParam();
+  const ce::device::ScreenPreset& c = GetParam();
   Options setup;
   setup.screen = c.screen;
   Program program(setup);
@@ -234,14 +232,15 @@ TEST_P(Screenshot, OfTheSheet) {
   RECT sheet = program.screen_rect(program.sheet());
   EXPECT_TRUE(program.find_pixel(kLinkBlue, sheet)) << "the link text is drawn";
   std::filesystem::create_directories(POWERPROPS_SHOT_DIR);
-  program.screenshot(std::string(POWERPROPS_SHOT_DIR) + "/" + c.file);
+  program.screenshot(std::string(POWERPROPS_SHOT_DIR) + "/powerprops-sheet-" + std::to_string(c.screen.width) + "x" +
+                     std::to_string(c.screen.height) + ".png");
 }
 
-const ShotCase kShots[] = {
-    {"Portrait", kPortrait, "powerprops-sheet-240x320.png"},
-    {"Vga", kVga, "powerprops-sheet-480x640.png"},
-};
-INSTANTIATE_TEST_SUITE_P(Screens, Screenshot, ::testing::ValuesIn(kShots),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, Screenshot, ::testing::ValuesIn(ce::device::screen_presets()), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+});
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Writes the screenshots of the Today screen in docs/images: for 240 x 320 and 480 x 640, the
-// whole work area with a highlighted slot, and a sheet of the strip in its states (battery
-// levels, external power, the attention state, each orientation of the screen).
+// Writes the screenshots of the Today screen in docs/images: for each named handset screen, the
+// whole work area with a highlighted slot (today-WxH.png), the same turned by the strip's
+// rotation slot (today-WxH-turned.png), and a sheet of the strip in its states (battery levels,
+// external power, the attention state, each orientation of the screen: today-strip-WxH.png).
 //
 //   today_screenshots OUTDIR
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include "coredll/gdi/surface.h"
 #include "default_strip.h"
 #include "coredll/gwes/input.h"
+#include "device/core/screens.h"
 #include "device/drivers/drivers.h"
 
 namespace {
@@ -118,7 +120,7 @@ bool shoot(int width, int height, int dpi, const std::string& out) {
     ce::gwes::input::tap(item.left + cell * 3 / 2 + 4, item.top + cell / 2);
     t.pump();
     strips.push_back(cut(strip_area(t)));
-    if (i == 0) ok = write(cut(work_area()), out + "/today-" + size + "-landscape.png") && ok;
+    if (i == 0) ok = write(cut(work_area()), out + "/today-" + size + "-turned.png") && ok;
   }
   return write(sheet(strips, dpi / 24), out + "/today-strip-" + size + ".png") && ok;
 }
@@ -133,9 +135,10 @@ int main(int argc, char** argv) {
   // A process has one screen surface for its life, so each screen size is shot by a child of
   // its own, made before this process boots any device.
   bool ok = true;
-  for (auto [width, height, dpi] : {std::tuple{240, 320, 96}, {480, 640, 192}}) {
+  for (const ce::device::ScreenPreset& preset : ce::device::screen_presets()) {
+    const ce::device::Screen& s = preset.screen;
     pid_t child = fork();
-    if (child == 0) _exit(shoot(width, height, dpi, argv[1]) ? 0 : 1);
+    if (child == 0) _exit(shoot(s.width, s.height, s.dpi, argv[1]) ? 0 : 1);
     int status = 0;
     ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
   }

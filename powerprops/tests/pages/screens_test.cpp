@@ -1,10 +1,11 @@
-// Screenshots of the pages as the whole program shows them (WinMain through the harness), on the
-// handset's two common screens, each with a few checks of what it must show. The pictures are
-// written to SHOT_DIR under the names docs/images uses.
+// Screenshots of the pages as the whole program shows them (WinMain through the harness), on each
+// named handset screen, each with a few checks of what it must show. The pictures are written to
+// SHOT_DIR under the names docs/images uses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "device/core/screens.h"
 #include "harness.h"
 #include "powerprops.h"
 
@@ -66,15 +67,16 @@ const Shot kShots[] = {
 
 struct Case {
   Shot shot;
+  const char* screen_name;
   ce::device::Screen screen;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.shot.name << " " << c.screen.width << "x" << c.screen.height; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.shot.name << " " << c.screen_name; }
 
 std::vector<Case> cases() {
   std::vector<Case> out;
-  for (const ce::device::Screen& screen : {kPortrait, kVga})
-    for (const Shot& s : kShots) out.push_back({s, screen});
+  for (const ce::device::ScreenPreset& preset : ce::device::screen_presets())
+    for (const Shot& s : kShots) out.push_back({s, preset.name, preset.screen});
   return out;
 }
 
@@ -116,7 +118,7 @@ TEST_P(PageScreenshot, ShowsThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageScreenshot, ::testing::ValuesIn(cases()), [](const auto& info) {
-  std::string name = std::string(info.param.shot.name) + "_" + std::to_string(info.param.screen.width);
+  std::string name = std::string(info.param.shot.name) + "_" + info.param.screen_name;
   for (char& ch : name)
     if (ch == '-') ch = '_';
   return name;
