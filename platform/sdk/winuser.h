@@ -865,6 +865,13 @@ BOOL WINAPI DestroyIcon(HICON hIcon);
 HICON WINAPI CreateIconIndirect(PICONINFO piconinfo);
 BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
 
+// Cursors. The handset has no pointer: the arrow is invisible, and the wait cursor shows the
+// wait indicator in the middle of the screen while its process is in the foreground.
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+HCURSOR WINAPI GetCursor(void);
+
 // System information.
 int WINAPI GetSystemMetrics(int nIndex);
 BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);

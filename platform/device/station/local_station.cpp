@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "device/core/device.h"
 #include "device/station/station.h"
@@ -37,6 +38,7 @@ class LocalStation final : public Station {
     std::lock_guard lock(mutex_);
     tags_.erase(process_id);
     active_.erase(process_id);
+    waiting_.erase(process_id);
     std::erase_if(requests_, [&](const ForegroundRequest& r) { return r.process_id == process_id; });
     std::vector<uint64_t> gone;
     for (const auto& w : windows_)
@@ -162,6 +164,16 @@ class LocalStation final : public Station {
     menu_bar_ = std::max(0, pixels);
   }
 
+  void set_wait_cursor(uint32_t process_id, bool shown) override {
+    std::lock_guard lock(mutex_);
+    if (shown) waiting_.insert(process_id);
+    else waiting_.erase(process_id);
+  }
+  bool wait_cursor(uint32_t process_id) const override {
+    std::lock_guard lock(mutex_);
+    return waiting_.contains(process_id);
+  }
+
  private:
   // The navigation bar is 26 pixels high at 96 DPI, scaled with the screen's DPI (rounded).
   static int nav_bar_pixels(const Screen& screen) { return (26 * screen.dpi + 48) / 96; }
@@ -224,6 +236,7 @@ class LocalStation final : public Station {
   std::vector<ForegroundRequest> requests_;
   uint64_t foreground_ = 0;
   int menu_bar_ = 0;
+  std::set<uint32_t> waiting_;  // processes with the wait cursor set
 };
 
 }  // namespace

@@ -87,6 +87,11 @@ class Station {
   virtual int nav_bar_height() const = 0;
   virtual void set_menu_bar_height(int pixels) = 0;
 
+  // Whether a process has the wait cursor set: the compositor shows the wait indicator while
+  // the foreground window's process has. Forgotten when the process detaches.
+  virtual void set_wait_cursor(uint32_t process_id, bool shown) = 0;
+  virtual bool wait_cursor(uint32_t process_id) const = 0;
+
   // A station served by another process keeps the navigation-bar titles (nav_titles.h) there;
   // a local one keeps them beside itself and answers nothing here.
   virtual bool serves_nav_titles() const { return false; }

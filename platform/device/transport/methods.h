@@ -64,6 +64,8 @@ namespace ce::device::wire {
   X(StSetMenuBar, 98, "station.set_menu_bar_height")           \
   X(StSetNavTitle, 99, "station.set_nav_title")                \
   X(StNavTitle, 100, "station.nav_title")                      \
+  X(StSetWaitCursor, 101, "station.set_wait_cursor")           \
+  X(StWaitCursor, 102, "station.wait_cursor")                  \
   X(PowerRead, 110, "drivers.read_power_status")               \
   X(PowerGet, 111, "drivers.power_status")                     \
   X(PowerSet, 112, "drivers.set_power_status")                 \

@@ -82,6 +82,17 @@ class RemoteStation final : public Station {
     Answer a(c_, w);
   }
 
+  void set_wait_cursor(uint32_t process_id, bool shown) override {
+    auto w = request(M::StSetWaitCursor);
+    w.u64(process_id).boolean(shown);
+    Answer a(c_, w);
+  }
+  bool wait_cursor(uint32_t process_id) const override {
+    auto w = request(M::StWaitCursor);
+    w.u64(process_id);
+    return Answer(c_, w)->boolean("shown");
+  }
+
   bool serves_nav_titles() const override { return true; }
   void set_nav_title(uint64_t hwnd, const std::u16string& text) override {
     auto w = request(M::StSetNavTitle);

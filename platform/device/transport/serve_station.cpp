@@ -108,6 +108,14 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       if (before != after) c.server.announce_setting(SPI_SETWORKAREA, &c.owner);
       return true;
     }
+    case M::StSetWaitCursor: {
+      uint32_t pid = in.u32("process_id");
+      st.set_wait_cursor(pid, in.boolean("shown"));
+      return true;
+    }
+    case M::StWaitCursor:
+      out.boolean(st.wait_cursor(in.u32("process_id")));
+      return true;
     case M::StSetNavTitle: {
       uint64_t hwnd = in.u64("hwnd");
       set_nav_bar_text(hwnd, in.text16("text"));
