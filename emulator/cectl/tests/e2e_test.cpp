@@ -234,7 +234,8 @@ TEST_F(Handset, AMessageBoxIsListedWithItsButtonsAndAnswersWhatAScriptPresses) {
     return std::string();
   };
   uint32_t pid = run("probe_tool", {"box", "35"});  // MB_YESNOCANCEL | MB_ICONQUESTION
-  ASSERT_TRUE(eventually([&] { return !button("Cancel").empty(); }));
+  advance(0);  // the program runs until its box waits for input
+  ASSERT_FALSE(button("Cancel").empty());
   std::string tree = cectl({"windows"}).out;
   EXPECT_NE(tree.find("\"Backpack\""), std::string::npos) << tree;
   EXPECT_NE(tree.find("\"The backpack battery is low. Charge it now?\""), std::string::npos) << tree;
@@ -242,13 +243,15 @@ TEST_F(Handset, AMessageBoxIsListedWithItsButtonsAndAnswersWhatAScriptPresses) {
   EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 7\n");
 
   pid = run("probe_tool", {"box", "257"});  // MB_OKCANCEL | MB_DEFBUTTON2
-  ASSERT_TRUE(eventually([&] { return !button("OK").empty(); }));
+  advance(0);
+  ASSERT_FALSE(button("OK").empty());
   cectl({"key", "left"});  // from the default (cancel) to OK
   cectl({"key", "action"});
   EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 1\n");
 
   pid = run("probe_tool", {"box", "5"});  // MB_RETRYCANCEL
-  ASSERT_TRUE(eventually([&] { return !button("Retry").empty(); }));
+  advance(0);
+  ASSERT_FALSE(button("Retry").empty());
   cectl({"key", "escape"});
   EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "10"}).out, "exited 2\n");
 }
