@@ -1,11 +1,13 @@
 // The .reg text reader. A text it accepts must survive the round trip: applied to a tree and
-// written back, it reads again without error, and writing that second tree gives the same text.
-// A refused text names its line, and that line exists.
+// written back, it reads again without error and whole (its trailer counts what was read), and
+// writing that second tree gives the same text. A refused text names its line, and that line
+// exists.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "check.h"
+#include "device/registry/hive_trailer.h"
 #include "device/registry/reg_text.h"
 
 using namespace ce::device::reg;
@@ -39,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Section> again;
   FUZZ_CHECK(parse_reg(written, again, error), "written hive does not read back: %s\n%s", error.c_str(),
              written.c_str());
+  auto cut = hive_cut(written, again);
+  FUZZ_CHECK(!cut, "written hive reads as cut: %s\n%s", cut ? cut->c_str() : "", written.c_str());
   Tree second;
   apply_reg(second, again);
   std::string rewritten = write_hive(second);

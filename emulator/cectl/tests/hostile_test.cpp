@@ -103,16 +103,21 @@ TEST_F(Hostile, TheDeviceFolderAndItsFilesArePrivate) {
 
 // SIGUSR1 and the like end the device as SIGTERM does: it saves and exits 0.
 TEST_F(Hostile, TheUsualEndingSignalsSaveAndStop) {
+  size_t ended = 0;
   for (int signal : {SIGTERM, SIGUSR1, SIGUSR2, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
+    ++ended;
     if (!ceemu_) start();
     ASSERT_EQ(::kill(ceemu_, signal), 0);
     int raw = 0;
     ASSERT_TRUE(eventually([&] { return waitpid(ceemu_, &raw, WNOHANG) == ceemu_; }));
     ceemu_ = 0;
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "status " << raw;
+    // Each boot's end is logged: this one too.
     std::string log = file_text(device_dir_ + "/device.log");
-    EXPECT_NE(log.rfind("ceemu: quitting"), std::string::npos);
+    size_t quits = 0;
+    for (size_t at = log.find("ceemu: quitting"); at != std::string::npos; at = log.find("ceemu: quitting", at + 1)) ++quits;
+    EXPECT_EQ(quits, ended);
   }
 }
 
