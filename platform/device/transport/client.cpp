@@ -110,9 +110,15 @@ wire::Frame Client::exchange(Connection& c, wire::Writer& request) {
   }
   const uint16_t method = request.method();
   std::vector<uint8_t> bytes = request.finish(id);
-  if (!write_all(c.fd.get(), bytes)) throw TransportError("the device at " + path_ + " closed the connection");
   wire::Frame reply;
   std::string error;
+  if (!write_all(c.fd.get(), bytes)) {
+    // A device that refused the connection said why before it closed it.
+    if (c.reader.next(reply, error) == FrameReader::Result::Frame && reply.kind == wire::Kind::Failure) {
+      throw TransportError(failure_text(reply));
+    }
+    throw TransportError("the device at " + path_ + " closed the connection");
+  }
   switch (c.reader.next(reply, error)) {
     case FrameReader::Result::Frame: break;
     case FrameReader::Result::Closed: throw TransportError("the device at " + path_ + " closed the connection");

@@ -24,20 +24,21 @@ constexpr size_t kHistoryLimit = 64;
 }  // namespace
 
 bool State::push_locked(Owner& o, wire::Writer& w) {
-  if (!o.channel_open) return false;
+  if (!o.channel_open || !o.channel) return false;
   std::vector<uint8_t> bytes = w.finish(0);
-  if (o.out_bytes + bytes.size() > kMaxQueuedBytes) {
-    device.log().write("socket: disconnected process " + std::to_string(o.pid) + ", which stopped reading its channel");
-    o.channel_open = false;
-    ::shutdown(o.channel_fd, SHUT_RDWR);
-    o.out_cv.notify_all();
-    return false;
+  Session& channel = *o.channel;
+  {
+    std::lock_guard lock(channel.out_mutex);
+    if (channel.out_bytes + bytes.size() > kMaxQueuedBytes) {
+      device.log().write("socket: disconnected process " + std::to_string(o.pid) + ", which stopped reading its channel");
+      o.channel_open = false;
+      if (!channel.out_closed) ::shutdown(channel.fd.get(), SHUT_RDWR);
+      return false;
+    }
   }
-  o.out_bytes += bytes.size();
-  o.out.push_back(std::move(bytes));
+  if (!channel.send(std::move(bytes))) return false;
   ++o.sent;
   if (virtual_clock()) device.clock().notify(o.proxy_cv);
-  o.out_cv.notify_all();
   return true;
 }
 
@@ -83,21 +84,6 @@ void State::cancel(Owner& o) {
   if (event) device.objects().set_event(event);
 }
 
-void State::run_writer(Owner& o) {
-  std::unique_lock lock(o.mutex);
-  for (;;) {
-    o.out_cv.wait(lock, [&] { return !o.out.empty() || !o.channel_open; });
-    if (!o.channel_open) return;
-    std::vector<uint8_t> bytes = std::move(o.out.front());
-    o.out.pop_front();
-    o.out_bytes -= bytes.size();
-    lock.unlock();
-    bool ok = write_all(o.channel_fd, bytes);
-    lock.lock();
-    if (!ok) return;
-  }
-}
-
 void State::start_proxy(Owner& o) {
   o.proxy = std::thread([this, &o] { run_proxy(o); });
   // Not joined yet would leave a gap in which the process counted for nothing.
@@ -140,6 +126,15 @@ void State::hold_start(pid_t pid, ObjectId process) {
   h->process = process;
   StartHold* raw = h.get();
   std::unique_lock lock(mutex);
+  // Holds that let go are joined here, when the next begins.
+  for (auto it = holds.begin(); it != holds.end();) {
+    if ((*it)->finished) {
+      (*it)->thread.join();
+      it = holds.erase(it);
+    } else {
+      ++it;
+    }
+  }
   holds.push_back(std::move(h));
   bool joined = false;
   std::condition_variable joined_cv;
@@ -200,12 +195,11 @@ void State::tear_down(Owner& o) {
     std::lock_guard lock(o.mutex);
     o.proxy_stop = true;
     o.channel_open = false;
-    o.out_cv.notify_all();
+    o.channel.reset();
     if (virtual_clock()) device.clock().notify(o.proxy_cv);
     else o.proxy_cv.notify_all();
   }
   if (o.proxy.joinable()) o.proxy.join();
-  if (o.writer.joinable()) o.writer.join();
   for (uint32_t pid : o.attached) station().detach_process(pid);
   if (o.process) {
     // The screen surface goes with its process; a process that was killed could not remove

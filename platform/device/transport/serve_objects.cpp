@@ -2,8 +2,6 @@
 // a caller can let go only of references it holds, so that the ledger can give back what a
 // process that went still held. Waits are long calls: a process's wait takes part in the clock
 // while it blocks, and it also ends when the waiting process goes.
-#include <optional>
-
 #include "device/kernel/objects.h"
 #include "device/transport/server_state.h"
 
@@ -46,11 +44,8 @@ WaitResult serve_wait(Context& c, std::vector<ObjectId> ids, bool wait_all, uint
     clock.join();
     c.server.count_begun(c.owner);
   }
-  std::optional<HangupScope> hangup;
-  if (timeout != 0) {
-    if (cancellable) ids.push_back(cancel_event_of(c));
-    hangup.emplace(c.server.hangups, c.session.fd.get(), [&st = c.server, owner = c.session.owner] { st.cancel(*owner); });
-  }
+  // A caller that hangs up meanwhile cancels its owner (its loop sees it go).
+  if (cancellable) ids.push_back(cancel_event_of(c));
   WaitResult r = objects.wait(ids, wait_all, timeout);
   if (participant) {
     // The answer counts as sent before this thread stops counting, so there is no moment in

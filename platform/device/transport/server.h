@@ -1,12 +1,15 @@
 // The server end of the device socket: serves one device (the pieces of this process) to the
 // handset processes and control commands that connect.
 //
-// Every connection has a thread of its own, so a call that blocks (a wait) holds up only the
-// client thread that made it. Only peers of this user are served. A malformed or oversized
-// request closes that connection and nothing else. When a process goes, whatever it held goes
-// with it: its windows, its references on objects, its open stream devices and its waits. The
-// device pushes to a process through a bounded queue with a writer thread of its own, so a slow
-// process never holds up the device; one that falls too far behind is disconnected.
+// A few event loops serve every connection: they accept, read frames as their bytes arrive and
+// answer the quick calls themselves; a call that may block (a wait, a send to another process, a
+// clock advance) is served on a thread of its own, so it holds up only the client that made it.
+// An idle connection costs no thread. Only peers of this user are served. A malformed or
+// oversized request, a frame left unfinished too long, or a connection beyond the limits closes
+// that connection and nothing else, with a line in the log. When a process goes, whatever it
+// held goes with it: its windows, its references on objects, its open stream devices and its
+// waits. Pushes to a process are queued and written as its socket takes them, so a slow process
+// never holds up the device; one that falls too far behind is disconnected.
 #pragma once
 
 #include <chrono>
@@ -27,6 +30,15 @@ struct ServerOptions {
   std::function<int32_t()> quit;
   // This boot's id (BootOptions::boot_id): a process that says another in its hello is refused.
   uint64_t boot_id = 0;
+  // Connections served at once; one more is refused with a message (and a line in the log).
+  size_t max_connections = 1024;
+  // A frame whose bytes stop arriving for this long closes its connection.
+  std::chrono::milliseconds frame_timeout{10000};
+  // Bytes of unfinished frames every connection together may hold; one frame is at most
+  // wire::kMaxFrame.
+  size_t max_held_bytes = size_t(256) << 20;
+  // Event loops (0: by the number of processors).
+  unsigned loops = 0;
 };
 
 class Server {

@@ -5,10 +5,12 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,12 +19,14 @@
 #include "device/kernel/clock.h"
 #include "device/kernel/objects.h"
 #include "device/transport/codec.h"
-#include "device/transport/hangup_watch.h"
 #include "device/transport/methods.h"
 #include "device/transport/server.h"
 #include "device/transport/socket.h"
+#include "device/transport/worker_pool.h"
 
 namespace ce::device::transport {
+
+struct Session;
 
 // A push that wants an answer (a sent message, a tree dump).
 struct PendingAnswer {
@@ -42,13 +46,9 @@ struct Owner {
   std::mutex mutex;  // guards everything below; also the clock proxy's mutex
   int sessions = 0;
 
-  // The channel: frames waiting for the writer thread.
-  int channel_fd = -1;
+  // The channel: the connection the device pushes on.
+  std::shared_ptr<Session> channel;
   bool channel_open = false;
-  std::deque<std::vector<uint8_t>> out;
-  size_t out_bytes = 0;
-  std::condition_variable out_cv;
-  std::thread writer;
 
   // What the owner holds on the device.
   std::map<ObjectId, uint32_t> refs;
@@ -78,13 +78,43 @@ struct Owner {
   bool idle_for_clock() const { return reported_idle && handed >= sent && begun >= started; }
 };
 
+class Loop;
+
+// One connection. Its input and the flags of the first group belong to the thread of its loop;
+// its output may be written by any thread (replies of calls served elsewhere, pushes).
 struct Session {
-  Fd fd;
+  uint64_t id = 0;
+  Loop* loop = nullptr;
   PeerCredentials peer;
   wire::Role role = wire::Role::Controller;
-  std::shared_ptr<Owner> owner;
-  std::thread thread;
-  std::atomic<bool> finished{false};
+  std::shared_ptr<Owner> owner;  // set by the hello
+
+  std::vector<uint8_t> in;  // bytes of frames not taken yet, from in_start
+  size_t in_start = 0;
+  size_t held = 0;  // of those, counted in State::held_bytes
+  std::chrono::steady_clock::time_point partial_since;  // when the unfinished frame began
+  bool greeted = false;
+  bool busy = false;     // a call is served on a worker: nothing more is read meanwhile
+  bool hung_up = false;  // the peer went while busy
+  bool ending = false;   // ends once its output is written
+  std::atomic<bool> failed{false};  // the worker's call broke the protocol
+
+  std::mutex out_mutex;  // guards everything below, and the descriptor's closing
+  Fd fd;
+  std::deque<std::vector<uint8_t>> out;
+  size_t out_offset = 0;  // of out.front() already written
+  size_t out_bytes = 0;
+  bool out_closed = false;  // nothing more can be written
+  bool reading = true;      // the loop wants its input
+  bool watched = false;     // in the loop's epoll set
+
+  // Writes the frame or queues what the socket does not take now; false when nothing more can
+  // be written to this connection.
+  bool send(std::vector<uint8_t> bytes);
+  // Writes what is queued; true when nothing is left. out_mutex held.
+  bool flush_locked();
+  // Tells the loop's epoll what the session waits for now. out_mutex held.
+  void rearm_locked();
 };
 
 // A launched process that has not connected yet counts as busy for the clock.
@@ -96,19 +126,25 @@ struct StartHold {
 };
 
 struct Server::State {
-  State(Device& d, ServerOptions o) : device(d), options(std::move(o)) {}
+  State(Device& d, ServerOptions o);
+  ~State();
 
   Device& device;
   ServerOptions options;
   uid_t uid = 0;
   Fd listener;
-  int wake[2] = {-1, -1};  // wakes the acceptor to stop
-  std::thread acceptor;
   std::atomic<bool> stopping{false};
-  HangupWatch hangups;
+  WorkerPool workers;
+  std::vector<std::unique_ptr<Loop>> loops;
+
+  // Connections open, bytes of unfinished frames held, and the refusals of a full device.
+  std::atomic<size_t> open_sessions{0};
+  std::atomic<size_t> held_bytes{0};
+  std::atomic<uint64_t> refused_full{0};
+  std::atomic<bool> out_of_descriptors{false};
+  std::atomic<uint64_t> next_session{1};
 
   std::mutex mutex;  // guards the lists below
-  std::list<std::unique_ptr<Session>> sessions;
   std::map<uint64_t, std::shared_ptr<Owner>> owners;
   std::list<std::unique_ptr<StartHold>> holds;
   std::condition_variable holds_cv;
@@ -143,7 +179,6 @@ struct Server::State {
 
   void start_proxy(Owner& owner);
   void run_proxy(Owner& owner);
-  void run_writer(Owner& owner);
   void hold_start(pid_t pid, ObjectId process);
   void keep_history(ObjectId process);
   // Lets go of everything the owner held.
@@ -161,6 +196,16 @@ struct Context {
   Owner& owner;
   Device& device;
 };
+
+// The frames of a session, on its loop's thread (session.cpp). take_frame() takes one whole
+// frame: the hello, a notice, or a request, answered at once or handed to a worker (the session
+// is busy until the worker is done). say_failure() logs why the session's input is refused and
+// tells the peer (any thread); refuse_input() also ends the session once that is written.
+// session_ended() lets go of what the session meant for its owner.
+void take_frame(Server::State& st, const std::shared_ptr<Session>& session, wire::Frame frame);
+void say_failure(Server::State& st, Session& s, const wire::Frame& about, const std::string& why);
+void refuse_input(Server::State& st, Session& s, const wire::Frame& about, const std::string& why);
+void session_ended(Server::State& st, Session& s);
 
 // Each piece's requests; false when the method is not the piece's. They read the request's
 // fields from `in` and write the reply's to `out`.

@@ -18,6 +18,8 @@ namespace {
 
 std::string why() { return std::strerror(errno); }
 
+constexpr size_t kReadChunk = 64 * 1024;
+
 bool address_of(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
@@ -79,7 +81,8 @@ Fd listen_at(const std::string& path) {
     throw std::runtime_error("cannot bind the socket " + path + ": " + why());
   }
   ::chmod(path.c_str(), 0600);
-  if (::listen(fd.get(), 64) != 0) throw std::runtime_error("cannot listen on " + path + ": " + why());
+  // A long queue: a burst of clients connecting at once waits to be accepted, not refused.
+  if (::listen(fd.get(), SOMAXCONN) != 0) throw std::runtime_error("cannot listen on " + path + ": " + why());
   return fd;
 }
 
@@ -148,8 +151,9 @@ FrameReader::Result FrameReader::next(wire::Frame& frame, std::string& error) {
       buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
       start_ = 0;
     }
+    // The buffer grows by what arrives, never by what a length word announces.
     size_t have = buffer_.size();
-    size_t want = std::max<size_t>(d.needed > have ? d.needed - have : 1, 4096);
+    size_t want = std::clamp<size_t>(d.needed > have ? d.needed - have : 1, 4096, kReadChunk);
     buffer_.resize(have + want);
     ssize_t n;
     do {

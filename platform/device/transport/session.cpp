@@ -1,0 +1,246 @@
+// The frames of one connection: the hello, then requests and notices until the peer goes or
+// breaks the protocol. Quick requests are answered on the loop's thread; one that may block is
+// served on a worker, and the loop reads nothing more of that connection until it is done.
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include "device/kernel/log.h"
+#include "device/transport/loop.h"
+#include "device/transport/server_state.h"
+
+namespace ce::device::transport {
+namespace {
+
+using State = Server::State;
+
+// Requests that only look at or change the device's state under its own short locks. Any other
+// (waits, sends and pushes that wait for an answer, clock advances, launches, the screen, the
+// hive on disk) may take long or wait for other clients, and is served on a worker.
+bool quick(wire::Method m) {
+  using M = wire::Method;
+  switch (m) {
+    case M::ClockNow: case M::LogWrite: case M::LogSince: case M::ScreenGet: case M::Status:
+    case M::EventCreate: case M::EventOpen: case M::EventSet: case M::EventReset: case M::EventPulse:
+    case M::AddRef: case M::Release: case M::Events: case M::ProcessCreate: case M::ProcessEnd:
+    case M::ProcessGet: case M::Processes:
+    case M::RegOpen: case M::RegCreate: case M::RegDeleteKey: case M::RegQuery: case M::RegSet:
+    case M::RegDeleteValue: case M::RegEnumKey: case M::RegEnumValue: case M::RegInfo:
+    case M::StAttach: case M::StDetach: case M::StAdd: case M::StUpdate: case M::StRemove: case M::StTop:
+    case M::StWindows: case M::StWindow: case M::StFind: case M::StActive: case M::StSetActive:
+    case M::StLastPopup: case M::StForeground: case M::StSetForeground: case M::StRequestForeground:
+    case M::StTakeRequests: case M::StWorkArea: case M::StNavHeight: case M::StSetMenuBar:
+    case M::StSetNavTitle: case M::StNavTitle:
+    case M::PowerRead: case M::PowerGet: case M::PowerSet: case M::PowerSetFailing: case M::PowerFailing:
+    case M::ModelSet: case M::ModelGet: case M::StreamDevices: case M::StreamOpen: case M::StreamIo:
+    case M::StreamClose: case M::StreamCounters: case M::BackpackAttach: case M::BackpackDetach:
+    case M::BackpackFailing: case M::BackpackShort: case M::BackpackGet: case M::HalIo: case M::HalRequests:
+    case M::DisplayGet: case M::DisplayRefuse: case M::DisplayRefusing: case M::OemGet: case M::OemSet:
+    case M::Terminate: case M::Launches: case M::Programs: case M::SetProgram: case M::PostTo:
+    case M::SurfPublish: case M::SurfDamage: case M::SurfWithdraw: case M::SurfGet: case M::SurfList:
+    case M::SurfChanges:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool dispatch(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
+  return serve_registry(c, m, in, out) || serve_objects(c, m, in, out) || serve_station(c, m, in, out) ||
+         serve_drivers(c, m, in, out) || serve_launcher(c, m, in, out) || serve_control(c, m, in, out) ||
+         serve_surfaces(c, m, in, out);
+}
+
+// The notices a process sends on its channel: clock reports and answers to pushes.
+void take_notice(State& st, Owner& o, const wire::Frame& f) {
+  wire::Reader in(f, std::string("notice ") + (wire::method_name(f.method) ? wire::method_name(f.method) : "?"));
+  switch (wire::Method(f.method)) {
+    case wire::Method::ClockReport: {
+      bool idle = in.boolean("idle");
+      uint64_t deadline = in.u64("deadline");
+      uint64_t handed = in.u64("handed");
+      uint64_t started = in.u64("started");
+      in.end();
+      std::lock_guard lock(o.mutex);
+      if (handed > o.sent) throw wire::ProtocolError("clock report: handed over " + std::to_string(handed) + " of " + std::to_string(o.sent) + " sent");
+      o.reported_idle = idle;
+      o.deadline = deadline;
+      o.handed = handed;
+      o.started = started;
+      ++o.version;
+      if (st.virtual_clock()) st.device.clock().notify(o.proxy_cv);
+      break;
+    }
+    case wire::Method::PushAnswer: {
+      uint64_t token = in.u64("token");
+      bool ok = in.boolean("ok");
+      int64_t result = in.i64("result");
+      std::vector<WindowNode> nodes = wire::get_list<WindowNode>(in);
+      in.end();
+      std::lock_guard lock(o.mutex);
+      auto it = o.pending.find(token);
+      if (it == o.pending.end()) break;  // asked too long ago
+      it->second->done = true;
+      it->second->ok = ok;
+      it->second->result = result;
+      it->second->nodes = std::move(nodes);
+      o.pending.erase(it);
+      o.answer_cv.notify_all();
+      break;
+    }
+    default:
+      throw wire::ProtocolError(std::string("notice of method ") + std::to_string(f.method) + " is not one a process sends");
+  }
+}
+
+// The first frame of a connection says who it is.
+void greet(State& st, const std::shared_ptr<Session>& session, const wire::Frame& f) {
+  Session& s = *session;
+  if (f.kind != wire::Kind::Request || f.method != uint16_t(wire::Method::Hello)) {
+    throw wire::ProtocolError("the first request must be hello");
+  }
+  wire::Reader in(f, "request hello");
+  uint32_t version = in.u32("version");
+  uint32_t role = in.u32("role");
+  in.u64("pid");  // the peer's credentials are what counts
+  uint64_t token = in.u64("owner");
+  std::string name = in.text("name");
+  uint64_t boot = in.u64("boot");
+  in.end();
+  if (version != wire::kProtocolVersion) throw wire::ProtocolError("protocol version " + std::to_string(version) + " is not " + std::to_string(wire::kProtocolVersion));
+  if (role > uint32_t(wire::Role::Controller)) throw wire::ProtocolError("role " + std::to_string(role) + " is unknown");
+  s.role = wire::Role(role);
+  if (boot && st.options.boot_id && boot != st.options.boot_id) {
+    throw wire::ProtocolError("it was started by an earlier boot of this device (boot " + std::to_string(boot) +
+                              ", this is boot " + std::to_string(st.options.boot_id) + ")");
+  }
+
+  std::shared_ptr<Owner> owner;
+  bool new_process = false;
+  {
+    std::lock_guard lock(st.mutex);
+    if (s.role == wire::Role::Thread) {
+      auto it = st.owners.find(token);
+      if (it == st.owners.end() || it->second->pid != s.peer.pid) {
+        throw wire::ProtocolError("owner " + std::to_string(token) + " is not one of this process");
+      }
+      owner = it->second;
+    } else {
+      owner = std::make_shared<Owner>();
+      owner->token = st.next_token++;
+      owner->pid = s.peer.pid;
+      owner->name = name;
+      owner->process = s.role == wire::Role::Channel;
+      st.owners[owner->token] = owner;
+      new_process = owner->process;
+    }
+    std::lock_guard o(owner->mutex);
+    ++owner->sessions;
+    if (new_process) {
+      owner->channel = session;
+      owner->channel_open = true;
+    }
+  }
+  s.owner = owner;
+  s.greeted = true;
+  if (new_process) {
+    if (st.virtual_clock()) st.start_proxy(*owner);
+    st.holds_cv.notify_all();  // a start hold of this pid may let go now
+  }
+
+  wire::Writer w(f.method, wire::Kind::Reply);
+  uint64_t now = st.device.clock().now_ms();
+  auto steady = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch()).count());
+  w.u64(wire::kProtocolVersion).u64(owner->token).boolean(st.virtual_clock()).u64(steady - now * 1000000);
+  if (!s.send(w.finish(f.id))) s.ending = true;
+}
+
+// A request: the reply, or a failure that ends the connection.
+void answer(State& st, Session& s, const wire::Frame& f) {
+  const char* name = wire::method_name(f.method);
+  try {
+    wire::Reader in(f, std::string("request ") + name);
+    wire::Writer out(f.method, wire::Kind::Reply);
+    Context c{st, s, *s.owner, st.device};
+    if (!dispatch(c, wire::Method(f.method), in, out)) throw wire::ProtocolError(std::string("method ") + name + " is not served");
+    in.end();
+    if (!s.send(out.finish(f.id))) s.failed = true;
+  } catch (const wire::ProtocolError& e) {
+    say_failure(st, s, f, e.what());
+    s.failed = true;
+  }
+}
+
+}  // namespace
+
+void say_failure(State& st, Session& s, const wire::Frame& about, const std::string& why) {
+  st.device.log().write("socket: " + std::string(s.greeted ? "closed" : "refused") + " a connection of process " +
+                        std::to_string(s.peer.pid) + ": " + why);
+  wire::Writer w(about.method, wire::Kind::Failure);
+  w.text(why);
+  s.send(w.finish(about.id));
+}
+
+void refuse_input(State& st, Session& s, const wire::Frame& about, const std::string& why) {
+  say_failure(st, s, about, why);
+  s.ending = true;
+}
+
+void take_frame(State& st, const std::shared_ptr<Session>& session, wire::Frame f) {
+  Session& s = *session;
+  try {
+    if (!s.greeted) {
+      greet(st, session, f);
+      return;
+    }
+    if (f.kind == wire::Kind::Notice && s.role == wire::Role::Channel) {
+      take_notice(st, *s.owner, f);
+      return;
+    }
+    if (f.kind != wire::Kind::Request) throw wire::ProtocolError("a frame of kind " + std::to_string(int(f.kind)) + " is not a request");
+    const char* name = wire::method_name(f.method);
+    if (!name || f.method == uint16_t(wire::Method::Hello)) {
+      throw wire::ProtocolError("method " + std::to_string(f.method) + " is not one that can be asked");
+    }
+  } catch (const wire::ProtocolError& e) {
+    refuse_input(st, s, f, e.what());
+    return;
+  }
+  if (quick(wire::Method(f.method))) {
+    answer(st, s, f);
+    if (s.failed) s.ending = true;
+    return;
+  }
+  s.busy = true;
+  st.workers.run([&st, session, f = std::move(f)] {
+    answer(st, *session, f);
+    session->loop->resume(session->id);
+  });
+}
+
+void session_ended(State& st, Session& s) {
+  if (!s.greeted || !s.owner) return;
+  Owner& owner = *s.owner;
+  bool last;
+  {
+    std::lock_guard lock(owner.mutex);
+    if (s.role == wire::Role::Channel) {
+      // The process went: it holds up the clock no longer, whatever it last reported.
+      owner.channel_open = false;
+      owner.channel.reset();
+      owner.reported_idle = true;
+      owner.deadline = Clock::kNoDeadline;
+      owner.handed = owner.sent;
+      owner.started = owner.begun;
+      ++owner.version;
+      if (st.virtual_clock()) st.device.clock().notify(owner.proxy_cv);
+    }
+    last = --owner.sessions == 0;
+  }
+  // The channel going means the process went: its waits end now, whatever they wait for.
+  if (s.role == wire::Role::Channel) st.cancel(owner);
+  if (last) st.tear_down(owner);
+}
+
+}  // namespace ce::device::transport
