@@ -149,6 +149,12 @@ int cmd_windows(Session& s, Args& a) {
   Json doc = Json::array();
   std::string text;
   for (const WindowNode& n : nodes) {
+    if (!n.hwnd) {
+      // A process that did not answer in time and has no window the device knows of.
+      doc.push(Json::object().set("pid", n.pid).set("hwnd", Json()).set("process", n.text).set("answering", false));
+      text += std::to_string(n.pid) + " " + quoted(n.text) + " not answering\n";
+      continue;
+    }
     Json node = Json::object()
                     .set("pid", n.pid)
                     .set("hwnd", hex(n.hwnd))
@@ -165,13 +171,14 @@ int cmd_windows(Session& s, Args& a) {
       node.set("state", n.state);
       add_state(node, n.state);
     }
+    if (!n.answering) node.set("answering", false);
     doc.push(std::move(node));
     text.append(size_t(n.depth) * 2, ' ');
     text += std::to_string(n.pid) + " " + hex(n.hwnd) + " " + n.class_name + " id=" + std::to_string(n.id) + " " + quoted(n.text) +
             " style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
             " rect=" + std::to_string(n.rect.left) + "," + std::to_string(n.rect.top) + "," + std::to_string(n.rect.right) +
             "," + std::to_string(n.rect.bottom) + (n.owner ? " owner=" + hex(n.owner) : "") +
-            (n.state.empty() ? "" : " {" + n.state + "}") + "\n";
+            (n.state.empty() ? "" : " {" + n.state + "}") + (n.answering ? "" : " not answering") + "\n";
   }
   s.print(doc, text);
   return 0;

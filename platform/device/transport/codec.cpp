@@ -225,7 +225,7 @@ void put(Writer& w, const WindowNode& v) {
   w.u64(v.pid).u64(v.hwnd).u64(v.parent).u64(v.owner).u64(v.depth).text(v.class_name).i64(v.id).text(v.text);
   w.u64(v.style).u64(v.ex_style).boolean(v.visible).boolean(v.enabled);
   put(w, v.rect);
-  w.text(v.state);
+  w.text(v.state).boolean(v.answering);
 }
 template <> WindowNode get<WindowNode>(Reader& r) {
   WindowNode n;
@@ -243,6 +243,7 @@ template <> WindowNode get<WindowNode>(Reader& r) {
   n.enabled = r.boolean("enabled");
   n.rect = get<StationRect>(r);
   n.state = r.text("state");
+  n.answering = r.boolean("answering");
   return n;
 }
 

@@ -137,7 +137,7 @@ enum class Role : uint8_t {
   Controller = 2,  // the control command and tools: calls only, takes no part in the clock
 };
 
-inline constexpr uint32_t kProtocolVersion = 2;
+inline constexpr uint32_t kProtocolVersion = 3;
 
 // Answers that the device counts as handed to a process for the clock's idle accounting, as it
 // counts its pushes: the waits. Both ends must agree on this.

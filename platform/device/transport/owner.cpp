@@ -47,18 +47,30 @@ bool State::push(Owner& o, wire::Writer& w) {
   return push_locked(o, w);
 }
 
-std::shared_ptr<PendingAnswer> State::ask(Owner& o, wire::Writer& w, uint64_t token, std::chrono::milliseconds timeout) {
+std::shared_ptr<PendingAnswer> State::question(Owner& o, wire::Writer& w, uint64_t token) {
   auto answer = std::make_shared<PendingAnswer>();
-  std::unique_lock lock(o.mutex);
+  std::lock_guard lock(o.mutex);
   if (o.cancelled) return nullptr;
   o.pending[token] = answer;
   if (!push_locked(o, w)) {
     o.pending.erase(token);
     return nullptr;
   }
-  o.answer_cv.wait_for(lock, timeout, [&] { return answer->done || o.cancelled || !o.channel_open; });
+  return answer;
+}
+
+bool State::await(Owner& o, const std::shared_ptr<PendingAnswer>& answer, uint64_t token,
+                  std::chrono::steady_clock::time_point until) {
+  if (!answer) return false;
+  std::unique_lock lock(o.mutex);
+  o.answer_cv.wait_until(lock, until, [&] { return answer->done || o.cancelled || !o.channel_open; });
   o.pending.erase(token);
-  return answer->done ? answer : nullptr;
+  return answer->done;
+}
+
+std::shared_ptr<PendingAnswer> State::ask(Owner& o, wire::Writer& w, uint64_t token, std::chrono::milliseconds timeout) {
+  auto answer = question(o, w, token);
+  return await(o, answer, token, std::chrono::steady_clock::now() + timeout) ? answer : nullptr;
 }
 
 void State::count_begun(Owner& o) {

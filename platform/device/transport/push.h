@@ -31,6 +31,9 @@ struct WindowNode {
   bool enabled = false;
   StationRect rect;   // screen pixels
   std::string state;  // the control's own description (check state, items and selection)
+  // False for what the device lists of a process that did not answer in time: its top-level
+  // windows as the station knows them (or, without any, its name as the text, hwnd 0).
+  bool answering = true;
 };
 
 // One piece of input for a process: a stylus action at a point, or a key going down or up.

@@ -2,6 +2,8 @@
 // its status, the window trees of every process, messages for a window of a process, quitting.
 #include <thread>
 
+#include <windows.h>
+
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/power/power_manager.h"
@@ -13,24 +15,54 @@
 namespace ce::device::transport {
 namespace {
 
-constexpr auto kAnswerTimeout = std::chrono::seconds(10);
-
 void window_trees(Context& c, wire::Writer& out) {
-  // Ask every process at once, then collect.
-  std::vector<std::thread> askers;
+  // Ask every process at once, then collect what came in the time given.
   auto owners = c.server.processes();
-  std::vector<std::vector<WindowNode>> trees(owners.size());
+  std::vector<uint64_t> tokens(owners.size());
+  std::vector<std::shared_ptr<PendingAnswer>> answers(owners.size());
   for (size_t i = 0; i < owners.size(); ++i) {
-    askers.emplace_back([&, i] {
-      uint64_t token = Server::State::answer_token(c.server);
-      wire::Writer push(uint16_t(wire::Method::PushTree), wire::Kind::Push);
-      push.u64(token);
-      if (auto a = c.server.ask(*owners[i], push, token, kAnswerTimeout)) trees[i] = std::move(a->nodes);
-    });
+    tokens[i] = Server::State::answer_token(c.server);
+    wire::Writer push(uint16_t(wire::Method::PushTree), wire::Kind::Push);
+    push.u64(tokens[i]);
+    answers[i] = c.server.question(*owners[i], push, tokens[i]);
   }
-  for (auto& t : askers) t.join();
+  const auto until = std::chrono::steady_clock::now() + c.server.options.answer_timeout;
+  const std::vector<TopLevelWindow> known = station().windows();
   std::vector<WindowNode> all;
-  for (auto& t : trees) all.insert(all.end(), t.begin(), t.end());
+  for (size_t i = 0; i < owners.size(); ++i) {
+    if (c.server.await(*owners[i], answers[i], tokens[i], until)) {
+      all.insert(all.end(), answers[i]->nodes.begin(), answers[i]->nodes.end());
+      continue;
+    }
+    // A process that did not answer is listed with what the device knows of it: its top-level
+    // windows, or its name alone.
+    const uint32_t pid = uint32_t(owners[i]->pid);
+    size_t listed = 0;
+    for (const TopLevelWindow& t : known) {
+      if (t.process_id != pid) continue;
+      WindowNode n;
+      n.pid = pid;
+      n.hwnd = t.hwnd;
+      n.owner = t.owner;
+      n.class_name = to_utf8(t.class_name);
+      n.text = to_utf8(t.title);
+      n.style = t.style;
+      n.ex_style = t.ex_style;
+      n.visible = t.visible;
+      n.enabled = !(t.style & WS_DISABLED);
+      n.rect = t.rect;
+      n.answering = false;
+      all.push_back(std::move(n));
+      ++listed;
+    }
+    if (!listed) {
+      WindowNode n;
+      n.pid = pid;
+      n.text = owners[i]->name;
+      n.answering = false;
+      all.push_back(std::move(n));
+    }
+  }
   wire::put_list(out, all);
 }
 
@@ -129,7 +161,7 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
         uint64_t token = Server::State::answer_token(c.server);
         wire::Writer push(uint16_t(M::PushSend), wire::Kind::Push);
         push.u64(token).u64(hwnd).u64(msg).u64(wp).i64(lp);
-        a = c.server.ask(*target, push, token, kAnswerTimeout);
+        a = c.server.ask(*target, push, token, c.server.options.answer_timeout);
       }
       out.boolean(a && a->ok).i64(a ? a->result : 0);
       return true;

@@ -37,6 +37,9 @@ struct ServerOptions {
   // Bytes of unfinished frames every connection together may hold; one frame is at most
   // wire::kMaxFrame.
   size_t max_held_bytes = size_t(256) << 20;
+  // How long a process is given to answer a question pushed to it: a sent message, its window
+  // tree (every process is asked at once).
+  std::chrono::milliseconds answer_timeout{10000};
   // Event loops (0: by the number of processors).
   unsigned loops = 0;
 };

@@ -168,6 +168,11 @@ struct Server::State {
   bool push_locked(Owner& owner, wire::Writer& w);
   // A push with an answer: waits (real time) for it; nothing when it did not come.
   std::shared_ptr<PendingAnswer> ask(Owner& owner, wire::Writer& w, uint64_t token, std::chrono::milliseconds timeout);
+  // The same in two steps, so that many owners can be asked at once: question() pushes (nothing
+  // when the owner cannot be asked), await() waits until `until` and says whether it answered.
+  std::shared_ptr<PendingAnswer> question(Owner& owner, wire::Writer& w, uint64_t token);
+  bool await(Owner& owner, const std::shared_ptr<PendingAnswer>& answer, uint64_t token,
+             std::chrono::steady_clock::time_point until);
   static uint64_t answer_token(State& s) { return s.next_answer++; }
 
   // A wait of a process taken over (its thread takes part in the clock now), and its answer,

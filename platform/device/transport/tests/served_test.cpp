@@ -11,6 +11,7 @@
 #include "device/station/station.h"
 #include "device/transport/methods.h"
 #include "device/transport/push.h"
+#include "device/transport/remote.h"
 #include "served_fixture.h"
 
 namespace ce::device::transport {
@@ -258,6 +259,73 @@ TEST_F(ServedDevice, HardwareTurnsStoreTheAngleAndReachEveryProcess) {
   set_process_hooks({});
   std::lock_guard lock(mutex);
   EXPECT_EQ(heard, std::vector<uint64_t>(3, SETTINGCHANGE_RESET));
+}
+
+// A process that does not answer in time is listed with what the device knows of it, marked as
+// not answering, and the others do not wait for it beyond the time each is given.
+TEST_F(ServedDevice, AProcessThatDoesNotAnswerInTimeIsListedAsNotAnswering) {
+  server_.reset();
+  ServerOptions o{folder_ + "/device.sock", {}};
+  o.answer_timeout = std::chrono::milliseconds(200);
+  server_ = std::make_unique<Server>(*device_, o);
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds delay;  // before the process answers with its tree
+    bool window;                      // a top-level window in the station
+  } cases[] = {
+      {"answers at once", std::chrono::milliseconds(0), true},
+      {"late, with a window", std::chrono::milliseconds(1000), true},
+      {"late, without a window", std::chrono::milliseconds(1000), false},
+  };
+  const uint32_t self = uint32_t(::getpid());
+  for (const Case& c : cases) {
+    ProcessHooks hooks;
+    hooks.tree = [&] {
+      std::this_thread::sleep_for(c.delay);
+      WindowNode n;
+      n.hwnd = 0x1000004;
+      n.class_name = "Answered";
+      return std::vector<WindowNode>{n};
+    };
+    set_process_hooks(hooks);
+    {
+      RemoteDevice process(server_->socket_path(), wire::Role::Channel);
+      TopLevelWindow w;
+      if (c.window) {
+        uint32_t tag = process.station().attach_process(self);
+        w.hwnd = (uint64_t(tag) << 24) | 4;
+        w.process_id = self;
+        w.class_name = u"Slow";
+        w.title = u"Slow window";
+        w.visible = true;
+        process.station().add_window(w);
+      }
+      auto control = controller();
+      auto start = std::chrono::steady_clock::now();
+      auto request = transport::request(wire::Method::WindowTrees);
+      Answer r(control->client(), request);
+      std::vector<WindowNode> nodes = wire::get_list<WindowNode>(*r);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.what;
+      ASSERT_EQ(nodes.size(), 1u) << c.what;
+      const WindowNode& n = nodes[0];
+      EXPECT_EQ(n.pid, self) << c.what;
+      if (c.delay.count() == 0) {
+        EXPECT_TRUE(n.answering) << c.what;
+        EXPECT_EQ(n.class_name, "Answered") << c.what;
+      } else if (c.window) {
+        EXPECT_FALSE(n.answering) << c.what;
+        EXPECT_EQ(n.hwnd, w.hwnd) << c.what;
+        EXPECT_EQ(n.class_name, "Slow") << c.what;
+        EXPECT_EQ(n.text, "Slow window") << c.what;
+      } else {
+        EXPECT_FALSE(n.answering) << c.what;
+        EXPECT_EQ(n.hwnd, 0u) << c.what;
+        EXPECT_EQ(n.text, program_invocation_short_name) << c.what;
+      }
+      process.clock().leave();
+    }
+  }
+  set_process_hooks({});
 }
 
 }  // namespace
