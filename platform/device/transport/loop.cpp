@@ -363,7 +363,9 @@ void Loop::end(Session& s) {
   }
   session_ended(st_, s);
   {
+    // What the socket still takes is written before it closes (the reply to quit, at shutdown).
     std::lock_guard lock(s.out_mutex);
+    s.flush_locked();
     s.out_closed = true;
     s.out.clear();
     s.fd.reset();
