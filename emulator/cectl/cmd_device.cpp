@@ -27,6 +27,7 @@ int cmd_status(Session& s, Args& a) {
   uint32_t fg_pid = r->u32("foreground_pid");
   std::string title = r->text("navbar_title");
   bool screen_on = r->boolean("screen_on");
+  bool wait_cursor = r->boolean("wait_cursor");
   Json doc = Json::object()
                  .set("width", screen.width)
                  .set("height", screen.height)
@@ -37,12 +38,14 @@ int cmd_status(Session& s, Args& a) {
                  .set("foreground_pid", fg ? Json(fg_pid) : Json())
                  .set("foreground_hwnd", fg ? Json(hex(fg)) : Json())
                  .set("navbar_title", fg ? Json(title) : Json())
-                 .set("screen_on", screen_on);
+                 .set("screen_on", screen_on)
+                 .set("wait_cursor", wait_cursor);
   std::string text = "screen " + describe_screen(screen) + ", orientation " + std::to_string(screen.orientation_degrees) + "\n";
   text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
   text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
   if (fg) text += "navigation bar " + quoted(title) + "\n";
   text += screen_on ? "screen on\n" : "screen off\n";
+  if (wait_cursor) text += "wait cursor shown\n";
   s.print(doc, text);
   return 0;
 }

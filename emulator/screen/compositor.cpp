@@ -4,11 +4,19 @@
 
 namespace ce::screen {
 
-Compositor::Compositor(SceneSource& source) : source_(source) { bar_ = std::make_unique<NavBar>(96); }
+Compositor::Compositor(SceneSource& source) : source_(source) {
+  bar_ = std::make_unique<NavBar>(96);
+  wait_ = std::make_unique<WaitIndicator>(96);
+}
 
 NavBar& Compositor::nav_bar_locked(int dpi) {
   if (bar_->dpi() != dpi) bar_ = std::make_unique<NavBar>(dpi);
   return *bar_;
+}
+
+const WaitIndicator& Compositor::wait_indicator_locked(int dpi) {
+  if (wait_->dpi() != dpi) wait_ = std::make_unique<WaitIndicator>(dpi);
+  return *wait_;
 }
 
 bool Compositor::refresh() {
@@ -40,6 +48,7 @@ void Compositor::compose_locked() {
     }
   }
   nav_bar_locked(s.dpi).draw(frame_, s.bar);
+  if (s.wait_frame >= 0) wait_indicator_locked(s.dpi).draw(frame_, s.wait_frame);
 }
 
 Frame Compositor::frame(uint64_t* composition) {

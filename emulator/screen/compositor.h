@@ -1,7 +1,8 @@
 // The compositor: makes the frame the user sees from the scene (the navigation bar at the top,
-// the foreground process's surface below it, all black while the screen is off), and makes it
-// again only when the scene changed: a surface was damaged, the foreground or the title
-// changed, the minute moved on, the screen went off or on.
+// the foreground process's surface below it, the wait indicator over the middle while that
+// process waits, all black while the screen is off), and makes it again only when the scene
+// changed: a surface was damaged, the foreground or the title changed, the minute moved on, the
+// wait indicator turned, the screen went off or on.
 //
 // Thread-safe: a front end refreshes from its loop while the control socket asks for frames.
 #pragma once
@@ -15,6 +16,7 @@
 #include "mapped_surface.h"
 #include "nav_bar.h"
 #include "scene.h"
+#include "wait_indicator.h"
 
 namespace ce::screen {
 
@@ -22,7 +24,8 @@ inline constexpr uint32_t kNoSurfaceColour = 0xFFFFFF;  // what shows where no p
 
 class Compositor {
  public:
-  // Throws std::runtime_error when the navigation bar's font cannot be opened.
+  // Throws std::runtime_error when the navigation bar's font cannot be opened or the wait
+  // indicator's artwork is malformed.
   explicit Compositor(SceneSource& source);
 
   // Looks at the scene and composes when it changed; true when it did. Every input and every
@@ -44,6 +47,7 @@ class Compositor {
  private:
   void compose_locked();
   NavBar& nav_bar_locked(int dpi);
+  const WaitIndicator& wait_indicator_locked(int dpi);
 
   SceneSource& source_;
   mutable std::mutex mutex_;
@@ -52,6 +56,7 @@ class Compositor {
   Frame frame_;
   uint64_t compositions_ = 0;
   std::unique_ptr<NavBar> bar_;
+  std::unique_ptr<WaitIndicator> wait_;
   MappedSurface surface_;
   std::string surface_problem_;
 };

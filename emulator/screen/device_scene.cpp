@@ -7,6 +7,7 @@
 #include "device/station/nav_titles.h"
 #include "device/station/station.h"
 #include "device/surfaces/surfaces.h"
+#include "wait_indicator.h"
 
 namespace ce::screen {
 namespace {
@@ -54,6 +55,7 @@ Scene DeviceScene::scene() {
     s.bar.title = ce::device::nav_bar_title();
     if (auto surface = ce::device::surfaces().surface(w->process_id))
       s.surface = SurfaceRef{surface->name, surface->width, surface->height, surface->damage};
+    if (s.screen_on && station.wait_cursor(w->process_id)) s.wait_frame = wait_frame_at(device_.clock().now_ms());
   } else {
     s.foreground_hwnd = 0;
   }

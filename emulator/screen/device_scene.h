@@ -1,6 +1,7 @@
 // The scene as the device holds it: the screen from the display driver, the power manager's
 // screen state, the window station's foreground window and the navigation bar's title, the
-// foreground process's published surface, and the device clock for the bar's clock.
+// foreground process's published surface, whether that process has the wait cursor set, and the
+// device clock for the bar's clock and the wait indicator's animation.
 #pragma once
 
 #include "device/core/device.h"

@@ -1,6 +1,6 @@
 // What the screen shows, as the compositor gathers it from the device: the screen's size, whether
-// it is on, the foreground window and its process, the navigation bar's content and the
-// foreground process's surface. Two equal scenes compose to the same frame, so the compositor
+// it is on, the foreground window and its process, the navigation bar's content, the
+// foreground process's surface and the frame of the wait indicator when that process waits. Two equal scenes compose to the same frame, so the compositor
 // recomposes only when the scene changed.
 #pragma once
 
@@ -28,6 +28,7 @@ struct Scene {
   uint32_t foreground_pid = 0;
   NavBarContent bar;
   SurfaceRef surface;
+  int wait_frame = -1;  // the wait indicator's frame shown over the screen; -1: none
   bool operator==(const Scene&) const = default;
 };
 

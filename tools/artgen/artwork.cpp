@@ -54,6 +54,11 @@ std::function<std::vector<std::uint8_t>()> bar24(int w, int h, std::vector<Zone>
     return [=] { return encode_bmp(to_rgba(draw_bar(w, h, zones))); };
 }
 
+// The wait indicator's animation: eight frames side by side, laid over the screen with alpha.
+std::function<std::vector<std::uint8_t>()> wait_strip(int size) {
+    return [=] { return encode_bmp_with_alpha(to_rgba(draw_wait_indicator(size, 8))); };
+}
+
 std::vector<ArtworkFile> make_list() {
     using namespace tones;
     return {
@@ -78,6 +83,8 @@ std::vector<ArtworkFile> make_list() {
         {32514, "platform/coredll/gdi/res/question.ico", icon({16, 32, 64}, {}, alert(Alert::question))},
         {32515, "platform/coredll/gdi/res/exclamation.ico", icon({16, 32, 64}, {}, alert(Alert::warning))},
         {32516, "platform/coredll/gdi/res/asterisk.ico", icon({16, 32, 64}, {}, alert(Alert::information))},
+        {0, "emulator/screen/art/wait_indicator_32.bmp", wait_strip(32)},
+        {0, "emulator/screen/art/wait_indicator_64.bmp", wait_strip(64)},
     };
 }
 

@@ -10,7 +10,7 @@
 namespace artgen {
 
 struct ArtworkFile {
-    int id;            // resource id in the module's resource script
+    int id;            // resource id in the module's resource script; 0: the emulator's own
     std::string path;  // relative to the output folder, for example "powerprops/res/battery.ico"
     std::function<std::vector<std::uint8_t>()> encode;
 };

@@ -37,4 +37,12 @@ std::vector<std::uint8_t> encode_bmp(const RgbaImage& image) {
     return with_file_header(std::move(dib), bits_offset);
 }
 
+std::vector<std::uint8_t> encode_bmp_with_alpha(const RgbaImage& image) {
+    Bytes dib;
+    put_info_header(dib, image.width, image.height, 32, row_stride(image.width, 32) * image.height);
+    const std::uint32_t bits_offset = static_cast<std::uint32_t>(dib.size());
+    put_rows_bgra(dib, image);
+    return with_file_header(std::move(dib), bits_offset);
+}
+
 }  // namespace artgen

@@ -13,6 +13,8 @@ namespace artgen {
 std::vector<std::uint8_t> encode_bmp(const IndexedImage& image);
 // 24 bits a pixel; alpha is ignored (bitmaps are opaque).
 std::vector<std::uint8_t> encode_bmp(const RgbaImage& image);
+// 32 bits a pixel, B, G, R and straight alpha, for pictures laid over others.
+std::vector<std::uint8_t> encode_bmp_with_alpha(const RgbaImage& image);
 
 // One image of an icon: a palette image (8 bits, transparency in the AND mask) or a true-colour
 // image (32 bits with alpha; its AND mask marks the fully transparent pixels).

@@ -36,4 +36,8 @@ Canvas draw_upright_battery(int size);
 enum class Alert { stop, question, warning, information };
 Canvas draw_alert(int size, Alert kind);
 
+// The emulator's wait indicator: `frames` square frames of `size` pixels side by side, a ring
+// of coloured dots whose lead moves one dot clockwise each frame.
+Canvas draw_wait_indicator(int size, int frames);
+
 }  // namespace artgen

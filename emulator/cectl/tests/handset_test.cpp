@@ -3,6 +3,7 @@
 // drivers changed underneath, and screenshots of the composed frame.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -105,6 +106,46 @@ TEST_F(Phone, TheTodayScreenIsHomeAndTheSecondSettingsBringsTheFirstForward) {
   advance(0);
   EXPECT_TRUE(ends(first));
   EXPECT_EQ(foreground_pid(), shell);
+}
+
+TEST_F(Phone, TheWaitCursorOfTheProgramInFrontShowsTheWaitIndicatorUntilItIsCleared) {
+  uint32_t pid = run("probe_window", {"Waiter", "Waiter"});
+  ASSERT_TRUE(eventually([&] {
+    advance(0);
+    return foreground_pid() == pid;
+  })) << status();
+  std::string json = status();
+  size_t at = json.find("\"foreground_hwnd\":\"");
+  ASSERT_NE(at, std::string::npos) << json;
+  std::string hwnd = json.substr(at + 19, json.find('"', at + 19) - at - 19);
+  EXPECT_NE(json.find("\"wait_cursor\":false"), std::string::npos) << json;
+
+  // Clearly coloured pixels in the 32-pixel square in the middle of the screen.
+  auto coloured_in_middle = [&](const std::string& name) {
+    Png shot;
+    EXPECT_EQ(cectl({"screenshot", folder_ + "/" + name}).status, 0);
+    EXPECT_TRUE(read_png(folder_ + "/" + name, shot));
+    int n = 0;
+    for (int y = 144; y < 176 && shot.width; ++y)
+      for (int x = 104; x < 136; ++x) {
+        uint32_t p = shot.at(x, y);
+        int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        n += std::max({r, g, b}) - std::min({r, g, b}) > 80;
+      }
+    return n;
+  };
+  EXPECT_EQ(coloured_in_middle("before.png"), 0);
+
+  ASSERT_EQ(cectl({"send", hwnd, "WM_APP+2", "1"}).status, 0);
+  advance(0);
+  EXPECT_NE(status().find("\"wait_cursor\":true"), std::string::npos) << status();
+  EXPECT_NE(cectl({"status"}).out.find("wait cursor shown\n"), std::string::npos);
+  EXPECT_GT(coloured_in_middle("waiting.png"), 50);
+
+  ASSERT_EQ(cectl({"send", hwnd, "WM_APP+2", "0"}).status, 0);
+  advance(0);
+  EXPECT_NE(status().find("\"wait_cursor\":false"), std::string::npos) << status();
+  EXPECT_EQ(coloured_in_middle("done.png"), 0);
 }
 
 TEST_F(Phone, TheBatteryIconOfTheStripOpensTheSettingsAndAScreenshotShowsThem) {

@@ -2,7 +2,7 @@
 //
 // Creates a visible top-level window of class CLASS titled TITLE, logs its handle, and ticks a
 // one-second timer, logging "CLASS tick N" each time, and logs the WM_SETTINGCHANGE it gets.
-// WM_APP+1 answers wParam * lParam; WM_CLOSE
+// WM_APP+1 answers wParam * lParam; WM_APP+2 sets the wait cursor (wParam 1) or the arrow (0); WM_CLOSE
 // ends the program with exit code 5. With "wait EVENT" the program then blocks in a wait on the
 // named event (holding its window) and ends with exit code 6 once the event is set.
 #include <windows.h>
@@ -22,6 +22,9 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_APP + 1:
       return LRESULT(wp) * lp;
+    case WM_APP + 2:
+      SetCursor(LoadCursorW(nullptr, wp ? IDC_WAIT : IDC_ARROW));
+      return 0;
     case WM_SETTINGCHANGE:
       NKDbgPrintfW(L"%s setting change 0x%x\r\n", g_class, unsigned(wp));
       return 0;

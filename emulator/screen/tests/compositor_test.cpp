@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "fixtures.h"
+#include "wait_indicator.h"
 
 namespace ce::screen {
 namespace {
@@ -89,6 +90,9 @@ TEST_F(CompositorTest, ComposesOnlyWhenTheSceneChanged) {
       {"title", [](Scene& s) { s.bar.title = u"Power"; }},
       {"minute", [](Scene& s) { s.bar.clock = u"9:42"; }},
       {"ok button", [](Scene& s) { s.bar.ok_button = true; }},
+      {"wait indicator", [](Scene& s) { s.wait_frame = 0; }},
+      {"its next frame", [](Scene& s) { s.wait_frame = 1; }},
+      {"no wait indicator", [](Scene& s) { s.wait_frame = -1; }},
       {"screen off", [](Scene& s) { s.screen_on = false; }},
       {"screen on", [](Scene& s) { s.screen_on = true; }},
   };
@@ -100,6 +104,67 @@ TEST_F(CompositorTest, ComposesOnlyWhenTheSceneChanged) {
     EXPECT_EQ(c.compositions(), ++n) << ch.what;
   }
   EXPECT_EQ(count(c.frame(), Rect{0, 26, 240, 320}, 0x0000FF), 240 * 294);
+}
+
+TEST_F(CompositorTest, TheWaitIndicatorTurnsInTheMiddleOfTheScreenOverTheProgram) {
+  Compositor c(source_);
+  const Frame plain = c.frame();
+  source_.value.wait_frame = 0;
+  const Frame first = c.frame();
+  source_.value.wait_frame = 1;
+  const Frame second = c.frame();
+  // 32 pixels square at 96 DPI, centred on the 240 x 320 screen: only that square changes.
+  const Rect middle{104, 144, 136, 176};
+  EXPECT_GT(count_other(first, middle, kPaint), 100);
+  EXPECT_EQ(count_other(first, Rect{0, 26, 240, 144}, kPaint), count_other(plain, Rect{0, 26, 240, 144}, kPaint));
+  EXPECT_EQ(count_other(first, Rect{0, 176, 240, 320}, kPaint), 0);
+  EXPECT_NE(first.pixels, second.pixels);
+
+  // At 192 DPI the ring is 64 pixels square.
+  source_.value.dpi = 192;
+  const Frame large = c.frame();
+  EXPECT_GT(count_other(large, Rect{88, 128, 152, 192}, kPaint), 4 * count_other(first, middle, kPaint) / 2);
+  EXPECT_EQ(count_other(large, Rect{0, 192, 240, 320}, kPaint), 0);
+}
+
+TEST(WaitIndicatorArtwork, AMalformedBitmapIsRefusedWithWhatIsWrong) {
+  auto bitmap = [](int width, int height, int bits, size_t pixel_bytes) {
+    std::vector<uint8_t> b(54 + pixel_bytes, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put32(10, 54), put32(14, 40), put32(18, uint32_t(width)), put32(22, uint32_t(height));
+    b[26] = 1, b[28] = uint8_t(bits);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* says;
+  } cases[] = {
+      {"too short", std::vector<uint8_t>(20, 0), "not a bitmap file"},
+      {"24 bits", bitmap(2, 2, 24, 16), "not an uncompressed 32-bit bitmap"},
+      {"no size", bitmap(0, 2, 32, 16), "bad size"},
+      {"pixels cut short", bitmap(4, 4, 32, 60), "past the end"},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    try {
+      read_bmp_with_alpha(c.file.data(), c.file.size(), "art.bmp", &w, &h);
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("art.bmp: ", 0), 0u) << e.what();
+    }
+  }
+  std::vector<uint8_t> good = bitmap(1, 2, 32, 8);
+  good[54 + 3] = 0x80, good[54 + 6] = 0xFF;  // bottom row: alpha 0x80; top row: red
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = read_bmp_with_alpha(good.data(), good.size(), "art.bmp", &w, &h);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(px, (std::vector<uint32_t>{0x00FF0000, 0x80000000}));
 }
 
 TEST_F(CompositorTest, ScreenshotIsAPngOfTheFrame) {

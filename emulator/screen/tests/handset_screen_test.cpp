@@ -146,6 +146,35 @@ TEST_F(HandsetScreenTest, FrameShowsTheProgramUnderItsTitle) {
   EXPECT_EQ(compositor.compositions(), 4u);
 }
 
+TEST_F(HandsetScreenTest, TheWaitCursorShowsTheTurningIndicatorUntilTheArrowIsBack) {
+  open_program(0);
+  ce::device::Device& device = ce::device::current();
+  DeviceScene source(device, nullptr, 0);
+  Compositor compositor(source);
+  const Rect middle{104, 144, 136, 176};
+  EXPECT_EQ(compositor.scene().wait_frame, -1);
+  EXPECT_EQ(count(compositor.frame(), middle, 0xFFFFFF), 32 * 32);
+
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_TRUE(compositor.refresh());
+  EXPECT_EQ(compositor.scene().wait_frame, 0);
+  EXPECT_LT(count(compositor.frame(), middle, 0xFFFFFF), 32 * 32 - 100);
+  device.clock().advance(kWaitFrameMs);
+  EXPECT_TRUE(compositor.refresh());
+  EXPECT_EQ(compositor.scene().wait_frame, 1);
+  device.clock().advance(kWaitFrameMs * (kWaitFrames - 1));
+  EXPECT_TRUE(compositor.refresh());
+  EXPECT_EQ(compositor.scene().wait_frame, 0);
+
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_TRUE(compositor.refresh());
+  EXPECT_EQ(compositor.scene().wait_frame, -1);
+  EXPECT_EQ(count(compositor.frame(), middle, 0xFFFFFF), 32 * 32);
+  // The clock moving on turns nothing now.
+  device.clock().advance(kWaitFrameMs);
+  EXPECT_FALSE(compositor.refresh());
+}
+
 TEST_F(HandsetScreenTest, WindowTextIsTheTitleAndNoButtonWithoutTheStyle) {
   open_program(0);
   DeviceScene source(ce::device::current(), nullptr, 0);

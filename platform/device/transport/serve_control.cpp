@@ -135,6 +135,7 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       // Without a power manager nothing ever turns the screen off.
       PowerManager* power = c.device.power_manager();
       out.boolean(!power || power->screen_on());
+      out.boolean(w && st.wait_cursor(w->process_id));
       return true;
     }
     case M::WindowTrees:

@@ -95,6 +95,17 @@ const std::vector<Bar> kBars = {
     {520, "powerprops/res/bar_backpack.bmp", 161, 10, 24, {{0, 160, Hue::green}}},
 };
 
+// The emulator's wait indicator: eight square frames side by side, 32 bits with alpha.
+struct Strip {
+    const char* path;
+    int size;
+};
+
+const std::vector<Strip> kStrips = {
+    {"emulator/screen/art/wait_indicator_32.bmp", 32},
+    {"emulator/screen/art/wait_indicator_64.bmp", 64},
+};
+
 std::vector<Picture> group(int id) {
     for (const Group& g : kGroups)
         if (g.id == id) return read_ico(committed(g.path));
@@ -139,6 +150,7 @@ TEST(Artwork, CommittedFilesAreWhatTheGeneratorDraws) {
     std::set<std::string> listed;
     for (const Group& g : kGroups) listed.insert(g.path);
     for (const Bar& b : kBars) listed.insert(b.path);
+    for (const Strip& s : kStrips) listed.insert(s.path);
     std::set<std::string> generated;
     for (const auto& f : artgen::artwork_files()) generated.insert(f.path);
     EXPECT_EQ(generated, listed);
@@ -156,8 +168,30 @@ TEST(Artwork, ResourceIdsNameTheirFiles) {
     for (const Group& g : kGroups) expected[g.id] = g.path;
     for (const Bar& b : kBars) expected[b.id] = b.path;
     std::map<int, std::string> actual;
-    for (const auto& f : artgen::artwork_files()) actual[f.id] = f.path;
+    for (const auto& f : artgen::artwork_files())
+        if (f.id) actual[f.id] = f.path;
     EXPECT_EQ(actual, expected);
+}
+
+TEST(Artwork, WaitIndicatorFramesAreARingWhoseLeadMovesClockwise) {
+    for (const Strip& s : kStrips) {
+        const Picture p = read_bmp(committed(s.path));
+        ASSERT_EQ(p.width, 8 * s.size) << s.path;
+        ASSERT_EQ(p.height, s.size) << s.path;
+        EXPECT_EQ(p.bits, 32) << s.path;
+        // The alpha at the middle of the ring's top dot and of the one clockwise after it.
+        const int c = s.size / 2, r = static_cast<int>(s.size * 0.36);
+        const int d = static_cast<int>(r * 0.7071);
+        for (int f = 0; f < 8; ++f) {
+            EXPECT_EQ(p.at(f * s.size + c, c)[3], 0) << s.path << " frame " << f << ": the ring's middle is clear";
+            const int top = p.at(f * s.size + c, c - r)[3], next = p.at(f * s.size + c + d, c - d)[3];
+            if (f == 0) {
+                EXPECT_GT(top, next) << s.path << ": the top dot leads the first frame";
+            } else if (f == 1) {
+                EXPECT_GT(next, top) << s.path << ": the lead moves clockwise";
+            }
+        }
+    }
 }
 
 TEST(Artwork, BarsHaveTheirSizeDepthAndColourZones) {
