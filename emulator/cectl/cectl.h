@@ -51,6 +51,9 @@ uint64_t parse_number(const std::string& text, const std::string& what, bool neg
 int64_t parse_signed(const std::string& text, const std::string& what);
 uint64_t parse_ranged(const std::string& text, const std::string& what, uint64_t max);
 bool parse_on_off(const std::string& text, const std::string& what);
+// Text that becomes the handset's UTF-16 must be UTF-8: anything else is a usage error naming
+// `what`, rather than text changed behind the user's back.
+void require_utf8(const std::string& text, const std::string& what);
 // A text in double quotes for plain output, with quotes, backslashes and control characters
 // escaped as in C, so that where it ends reads unambiguously.
 std::string quoted(const std::string& text);

@@ -244,6 +244,7 @@ int cmd_oem(Session& s, Args& a) {
     return 0;
   }
   if (a.size() == 2 && a[0] == "set") {
+    require_utf8(a[1], "TEXT");
     d.set_oem_info(a[1]);
     s.done();
     return 0;

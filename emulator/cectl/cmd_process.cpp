@@ -89,6 +89,8 @@ int cmd_run(Session& s, Args& a) {
   if (a.empty()) throw Usage("usage: cectl run PATH [ARGS...] [--wait] [--timeout S]");
   Launcher& launcher = s.device().launcher();
   std::string path = a[0];
+  for (size_t i = 1; i < a.size(); ++i) require_utf8(a[i], "ARG " + std::to_string(i));
+  if (path.find('/') == std::string::npos) require_utf8(path, "PATH");
   if (path.find('/') != std::string::npos) {
     // A host program: it gets a device path of its own in the program map.
     std::string host = std::filesystem::absolute(path).lexically_normal().string();

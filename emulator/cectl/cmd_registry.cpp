@@ -35,13 +35,10 @@ std::string shown_key(const std::string& text) {
   return text.substr(0, cut) + "... (" + std::to_string(levels) + " levels)";
 }
 
-// Text given on the command line as the handset's UTF-16; text that is not UTF-8 is refused
-// rather than changed.
+// Text given on the command line as the handset's UTF-16.
 std::u16string text16(const std::string& text, const std::string& what) {
-  bool ill_formed = false;
-  std::u16string wide = ce::to_utf16(text, &ill_formed);
-  if (ill_formed) throw Usage(what + " is not UTF-8 text");
-  return wide;
+  require_utf8(text, what);
+  return ce::to_utf16(text);
 }
 
 KeyPath parse_key(const std::string& text) {

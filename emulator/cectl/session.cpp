@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cectl.h"
+#include "device/core/utf.h"
 
 namespace cectl {
 
@@ -87,6 +88,12 @@ int64_t parse_signed(const std::string& text, const std::string& what) {
   uint64_t v = magnitude(minus ? text.substr(1) : text, text, what);
   if (v > (minus ? kMostNegative : kMostNegative - 1)) throw Usage(what + " " + text + " is out of range");
   return minus ? int64_t(uint64_t(0) - v) : int64_t(v);
+}
+
+void require_utf8(const std::string& text, const std::string& what) {
+  bool ill_formed = false;
+  ce::to_utf16(text, &ill_formed);
+  if (ill_formed) throw Usage(what + " is not UTF-8 text");
 }
 
 uint64_t parse_ranged(const std::string& text, const std::string& what, uint64_t max) {

@@ -67,6 +67,7 @@ TEST_F(Hostile, AKeyDeeperThan512LevelsIsRefusedAndTheDeviceGoesOn) {
 }
 
 TEST_F(Hostile, TextThatIsNotUtf8IsRefusedNotReplaced) {
+  std::string oem = cectl({"oem", "get"}).out;
   const std::vector<std::string> bad = {"\xff", "caf\xc3", "\xed\xa0\x80", "\xc0\xaf", "ok\x80"};
   for (const std::string& text : bad) {
     struct Where {
@@ -76,6 +77,9 @@ TEST_F(Hostile, TextThatIsNotUtf8IsRefusedNotReplaced) {
         {{"reg", "set", "HKLM\\Software\\E2E", "v", "sz:" + text}, "the data of sz: is not UTF-8"},
         {{"reg", "set", "HKLM\\Software\\E2E", text, "dword:1"}, "VALUE is not UTF-8"},
         {{"reg", "set", "HKLM\\Software\\E2E" + text, "v", "dword:1"}, "KEY is not UTF-8"},
+        {{"run", bin("probe_tool"), "exit", text}, "ARG 2 is not UTF-8"},
+        {{"run", "\\windows\\" + text + ".exe"}, "PATH is not UTF-8"},
+        {{"oem", "set", text}, "TEXT is not UTF-8"},
     };
     for (const Where& w : wheres) {
       Ran r = cectl(w.args);
@@ -84,6 +88,8 @@ TEST_F(Hostile, TextThatIsNotUtf8IsRefusedNotReplaced) {
     }
   }
   EXPECT_NE(cectl({"reg", "get", "HKLM\\Software\\E2E"}).status, 0) << "something was set";
+  EXPECT_EQ(cectl({"oem", "get"}).out, oem);
+  EXPECT_EQ(cectl({"launches"}).out.find("probe_tool"), std::string::npos) << "something was started";
 }
 
 TEST_F(Hostile, TheDeviceFolderAndItsFilesArePrivate) {
