@@ -1,6 +1,7 @@
 #include "screen_link.h"
 
-#include "nav_bar.h"
+#include "../shell/today_class.h"
+#include "device/station/station.h"
 
 namespace ceemu {
 
@@ -23,6 +24,13 @@ void ChannelInput::key(uint32_t pid, uint32_t vk, bool down) {
   server_.push_input(pid, e);
 }
 
+std::string ChannelInput::today() {
+  auto today = ce::device::station().find(std::u16string(u"" CE_TODAY_HOST_CLASS), std::nullopt);
+  if (!today) return "there is no Today screen";
+  if (!server_.bring_forward(today->hwnd, 0)) return "the Today screen did not come forward";
+  return "";
+}
+
 void ChannelInput::post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
   server_.push_post(pid, hwnd, msg, wparam, lparam);
 }
@@ -40,16 +48,7 @@ std::string ScreenRequests::key(uint32_t vk) {
   return "";
 }
 
-std::string ScreenRequests::ok() {
-  ce::screen::Compositor& c = screen_.compositor();
-  c.refresh();
-  ce::screen::Scene scene = c.scene();
-  if (!scene.screen_on) return "the screen is off";
-  if (!scene.bar.ok_button) return "the navigation bar shows no ok button";
-  ce::screen::Rect ok = ce::screen::NavBar(scene.dpi).layout(scene.width, scene.bar).ok;
-  screen_.router().tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-  return "";
-}
+std::string ScreenRequests::ok() { return screen_.router().ok(); }
 
 std::string ScreenRequests::screenshot(const std::string& path) {
   std::string error;

@@ -17,6 +17,7 @@ class ChannelInput final : public ce::screen::InputTarget {
   void stylus(uint32_t pid, ce::screen::StylusAction action, int x, int y) override;
   void key(uint32_t pid, uint32_t vk, bool down) override;
   void post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override;
+  std::string today() override;
 
  private:
   ce::device::transport::Server& server_;

@@ -12,29 +12,28 @@ using ce::screen::Frame;
 using ce::screen::Rect;
 using ce::screen::StylusAction;
 
-constexpr int kRowHeight = 24;     // a row of panel buttons, at 1:1
-constexpr int kStatusHeight = 18;  // a status line under them: the device's state, then what was done
-constexpr int kButtonsPerRow = 4;
-constexpr uint32_t kPanelBack = 0x303030, kButtonFace = 0x5A5A5A, kButtonEdge = 0x8A8A8A, kPanelText = 0xFFFFFF;
+constexpr uint32_t kHelpBack = 0x202327, kHelpEdge = 0x8A9099, kHelpText = 0xFFFFFF, kTipBack = 0xFFFFE1,
+                   kTipText = 0x000000;
 
-uint32_t hardware_key(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_LEFT: return ce::screen::kKeyLeft;
-    case SDLK_RIGHT: return ce::screen::kKeyRight;
-    case SDLK_UP: return ce::screen::kKeyUp;
-    case SDLK_DOWN: return ce::screen::kKeyDown;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return ce::screen::kKeyAction;
-    case SDLK_ESCAPE: return ce::screen::kKeyEscape;
-    case SDLK_TAB: return ce::screen::kKeyTab;
-    default: return 0;
-  }
+const PanelShortcut* shortcut(const SDL_Keysym& k) {
+  SDL_Keycode sym = k.sym;
+  if (sym == SDLK_KP_PLUS || (sym == SDLK_EQUALS && (k.mod & KMOD_SHIFT))) sym = '+';
+  if (sym == SDLK_KP_MINUS) sym = '-';
+  if (sym == SDLK_QUESTION || (sym == SDLK_SLASH && (k.mod & KMOD_SHIFT))) sym = SDLK_F12;
+  for (const PanelShortcut& s : panel_shortcuts())
+    if (s.key_code == sym) return &s;
+  return nullptr;
 }
 
-const PanelButton* shortcut(SDL_Keycode sym) {
-  char c = sym == SDLK_EQUALS || sym == SDLK_KP_PLUS ? '+' : sym == SDLK_KP_MINUS ? '-' : sym < 128 ? char(sym) : 0;
-  for (const PanelButton& b : panel_buttons())
-    if (c && b.key_code == c) return &b;
-  return nullptr;
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Texture* texture, const Frame& f) {
+  int w = 0, h = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  if (!texture || w != f.width || h != f.height) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+  }
+  if (texture) SDL_UpdateTexture(texture, nullptr, f.pixels.data(), f.width * 4);
+  return texture;
 }
 
 }  // namespace
@@ -42,11 +41,11 @@ const PanelButton* shortcut(SDL_Keycode sym) {
 Desktop::Desktop(ce::screen::Compositor& compositor, ce::screen::InputRouter& router, DevicePanel* panel, int scale,
                  std::function<std::string()> screenshot)
     : compositor_(compositor), router_(router), panel_(panel), scale_(std::clamp(scale, 1, 2)),
-      screenshot_(std::move(screenshot)) {}
+      screenshot_(std::move(screenshot)), zoom_(scale_ == 2 ? Zoom::Two : Zoom::One) {}
 
 Desktop::~Desktop() {
-  if (screen_texture_) SDL_DestroyTexture(screen_texture_);
-  if (panel_texture_) SDL_DestroyTexture(panel_texture_);
+  for (SDL_Texture* t : {device_texture_, panel_texture_, help_texture_})
+    if (t) SDL_DestroyTexture(t);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -57,109 +56,235 @@ bool Desktop::open(std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
   };
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels at 2:1
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: whole pixels at every zoom
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");     // the emulator handles its own signals
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
   video_started_ = true;
   try {
-    font_ = std::make_unique<ce::screen::BarFont>(11, false);
+    font_ = std::make_unique<ce::screen::BarFont>(11 * scale_, false);
+    if (panel_) view_ = std::make_unique<PanelView>(scale_);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }
   Frame f = compositor_.frame();
-  frame_width_ = f.width, frame_height_ = f.height;
-  panel_height_ = panel_ ? 2 * kRowHeight + 2 * kStatusHeight : 0;
-  window_ = SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, frame_width_ * scale_,
-                             frame_height_ * scale_ + panel_height_, SDL_WINDOW_SHOWN);
+  layout_ = frame_.layout(f.width, f.height);
+  placement_ = place(zoom_, layout_.width, layout_.height, layout_.width * (zoom_ == Zoom::Two ? 2 : 1),
+                     layout_.height * (zoom_ == Zoom::Two ? 2 : 1));
+  window_ = SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 100, 100,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) return fail("cannot open the window");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return fail("cannot draw in the window");
-  layout();
+  fit_window();
   return true;
 }
 
-void Desktop::layout() {
-  if (screen_texture_) SDL_DestroyTexture(screen_texture_);
-  if (panel_texture_) SDL_DestroyTexture(panel_texture_);
-  screen_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_width_, frame_height_);
-  panel_texture_ = panel_height_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                                     frame_width_ * scale_, panel_height_)
-                                 : nullptr;
-  SDL_SetWindowSize(window_, frame_width_ * scale_, frame_height_ * scale_ + panel_height_);
+int Desktop::area_width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return std::max(1, w - (view_ ? view_->width() : 0));
+}
+
+// At 1x and 2x the window takes the handset's size at that zoom beside the panel.
+void Desktop::fit_window() {
+  if (zoom_ == Zoom::Fit) return;
+  int z = zoom_ == Zoom::Two ? 2 : 1;
+  asked_w_ = layout_.width * z + (view_ ? view_->width() : 0);
+  asked_h_ = std::max(layout_.height * z, view_ ? view_->height() : 0);
+  SDL_SetWindowSize(window_, asked_w_, asked_h_);
+  SDL_SetWindowMinimumSize(window_, std::min(asked_w_, 160 + (view_ ? view_->width() : 0)),
+                           view_ ? view_->height() : 120);
   dirty_ = true;
 }
 
-SDL_Rect Desktop::button_rect(PanelAction action) const {
-  const auto& buttons = panel_buttons();
-  int index = int(std::find_if(buttons.begin(), buttons.end(), [&](const PanelButton& b) { return b.action == action; }) -
-                  buttons.begin());
-  int width = frame_width_ * scale_ / kButtonsPerRow;
-  return SDL_Rect{(index % kButtonsPerRow) * width, frame_height_ * scale_ + (index / kButtonsPerRow) * kRowHeight, width,
-                  kRowHeight};
+void Desktop::set_zoom(Zoom zoom) {
+  zoom_ = zoom;
+  fit_window();
+  dirty_ = true;
 }
 
-void Desktop::draw_panel() {
-  if (!panel_texture_) return;
-  Frame p(frame_width_ * scale_, panel_height_, kPanelBack);
-  for (const PanelButton& b : panel_buttons()) {
-    SDL_Rect r = button_rect(b.action);
-    Rect box{r.x + 2, r.y - frame_height_ * scale_ + 2, r.x + r.w - 2, r.y - frame_height_ * scale_ + r.h - 2};
-    p.fill(box, kButtonEdge);
-    p.fill(Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, kButtonFace);
-    std::u16string label = ce::to_utf16(std::string(b.label) + " (" + b.key + ")");
-    int x = box.left + (box.width() - font_->width(label)) / 2;
-    int baseline = box.top + (box.height() + font_->ascent() - font_->descent()) / 2;
-    font_->draw(p, x, baseline, label, kPanelText, box);
+SDL_Rect Desktop::to_window(const Rect& r) const {
+  auto x = [&](int v) { return placement_.x + int(v * placement_.scale); };
+  auto y = [&](int v) { return placement_.y + int(v * placement_.scale); };
+  return SDL_Rect{x(r.left), y(r.top), x(r.right) - x(r.left), y(r.bottom) - y(r.top)};
+}
+
+SDL_Rect Desktop::button_rect(PanelAction action) const {
+  if (!view_) return SDL_Rect{};
+  Rect b = view_->box(action);
+  return SDL_Rect{area_width() + b.left, b.top, b.width(), b.height()};
+}
+
+SDL_Rect Desktop::key_rect(HardwareButton button) const { return to_window(frame_.button_box(layout_, button)); }
+SDL_Rect Desktop::screen_rect() const { return to_window(layout_.screen); }
+
+bool Desktop::in_device(int x, int y, int& dx, int& dy) const {
+  if (x >= area_width()) return false;
+  placement_.to_device(x, y, dx, dy);
+  return dx >= 0 && dy >= 0 && dx < layout_.width && dy < layout_.height;
+}
+
+void Desktop::draw_help(Frame& out) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const ButtonInfo& b : hardware_buttons()) lines.emplace_back(b.key_name, b.name);
+  for (const PanelShortcut& s : panel_shortcuts()) lines.emplace_back(s.key, s.what);
+  const int u = scale_, line = 15 * u, pad = 8 * u;
+  int key_w = 0, text_w = 0;
+  for (auto& [k, t] : lines) {
+    key_w = std::max(key_w, font_->width(ce::to_utf16(k)));
+    text_w = std::max(text_w, font_->width(ce::to_utf16(t)));
   }
-  // The state on one line and what the last button did on the next, so that neither is cut
-  // on a narrow window.
-  const std::string lines[] = {panel_->status(), message_};
-  for (int i = 0; i < 2; ++i) {
-    Rect status{4, 2 * kRowHeight + i * kStatusHeight, p.width - 4, 2 * kRowHeight + (i + 1) * kStatusHeight};
-    font_->draw(p, 4, status.top + (kStatusHeight + font_->ascent() - font_->descent()) / 2, ce::to_utf16(lines[i]),
-                kPanelText, status);
+  out = Frame(pad * 3 + key_w + text_w, pad * 2 + line * int(lines.size()), kHelpEdge);
+  Rect inner{u, u, out.width - u, out.height - u};
+  out.fill(inner, kHelpBack);
+  int y = pad;
+  for (auto& [k, t] : lines) {
+    int baseline = y + (line + font_->ascent() - font_->descent()) / 2;
+    font_->draw(out, pad, baseline, ce::to_utf16(k), kHelpText, inner);
+    font_->draw(out, pad * 2 + key_w, baseline, ce::to_utf16(t), kHelpText, inner);
+    y += line;
   }
-  SDL_UpdateTexture(panel_texture_, nullptr, p.pixels.data(), p.width * 4);
 }
 
 void Desktop::present() {
-  Frame f = compositor_.frame(&shown_);
-  if (f.width != frame_width_ || f.height != frame_height_) {
-    frame_width_ = f.width, frame_height_ = f.height;
-    layout();
+  Frame screen = compositor_.frame(&shown_);
+  FrameLayout l = frame_.layout(screen.width, screen.height);
+  if (l.width != layout_.width || l.height != layout_.height) {
+    layout_ = l;
+    fit_window();  // a turned screen turns the handset
   }
-  SDL_UpdateTexture(screen_texture_, nullptr, f.pixels.data(), f.width * 4);
-  draw_panel();
+  layout_ = l;
+  int win_w = 0, win_h = 0;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  placement_ = place(zoom_, layout_.width, layout_.height, area_width(), win_h);
+
+  Frame canvas;
+  frame_.draw(canvas, layout_, screen, pressed_, pressed_ ? std::nullopt : hover_);
+  device_texture_ = upload(renderer_, device_texture_, canvas);
+  SDL_SetRenderDrawColor(renderer_, HandsetFrame::kBackdrop >> 16, HandsetFrame::kBackdrop >> 8 & 0xFF,
+                         HandsetFrame::kBackdrop & 0xFF, 255);
   SDL_RenderClear(renderer_);
-  SDL_Rect screen{0, 0, frame_width_ * scale_, frame_height_ * scale_};
-  SDL_RenderCopy(renderer_, screen_texture_, nullptr, &screen);
-  if (panel_texture_) {
-    SDL_Rect panel{0, frame_height_ * scale_, frame_width_ * scale_, panel_height_};
-    SDL_RenderCopy(renderer_, panel_texture_, nullptr, &panel);
+  SDL_Rect device{placement_.x, placement_.y, placement_.width, placement_.height};
+  SDL_RenderCopy(renderer_, device_texture_, nullptr, &device);
+
+  if (view_ && panel_) {
+    Frame p;
+    view_->draw(p, panel_->state(), panel_->battery_words(), panel_->backpack_words(), message_, zoom_);
+    panel_texture_ = upload(renderer_, panel_texture_, p);
+    SDL_Rect column{area_width(), 0, p.width, win_h};  // the panel's colour down to the window's foot
+    SDL_SetRenderDrawColor(renderer_, p.at(0, 0) >> 16, p.at(0, 0) >> 8 & 0xFF, p.at(0, 0) & 0xFF, 255);
+    SDL_RenderFillRect(renderer_, &column);
+    SDL_Rect at{area_width(), 0, p.width, p.height};
+    SDL_RenderCopy(renderer_, panel_texture_, nullptr, &at);
+  }
+  if (help_) {
+    Frame h;
+    draw_help(h);
+    help_texture_ = upload(renderer_, help_texture_, h);
+    SDL_Rect at{std::max(0, (win_w - h.width) / 2), std::max(0, (win_h - h.height) / 2), h.width, h.height};
+    SDL_RenderCopy(renderer_, help_texture_, nullptr, &at);
+  } else if (hover_ && !pressed_) {
+    // The key's tooltip: its name and its key on the keyboard, under the key.
+    const ButtonInfo& b = button_info(*hover_);
+    std::u16string text = ce::to_utf16(std::string(b.name) + " (" + b.key_name + ")");
+    int u = scale_;
+    Frame tip(font_->width(text) + 8 * u, 16 * u, kTipText);
+    Rect inner{1, 1, tip.width - 1, tip.height - 1};
+    tip.fill(inner, kTipBack);
+    font_->draw(tip, 4 * u, (tip.height + font_->ascent() - font_->descent()) / 2, text, kTipText, inner);
+    help_texture_ = upload(renderer_, help_texture_, tip);
+    SDL_Rect key = key_rect(*hover_);
+    int x = std::clamp(key.x + key.w / 2 - tip.width / 2, 0, std::max(0, area_width() - tip.width));
+    int y = std::min(key.y + key.h + 2 * u, win_h - tip.height);
+    SDL_Rect at{x, y, tip.width, tip.height};
+    SDL_RenderCopy(renderer_, help_texture_, nullptr, &at);
   }
   SDL_RenderPresent(renderer_);
   dirty_ = false;
 }
 
-void Desktop::act(PanelAction action) {
-  if (action == PanelAction::Screenshot) message_ = screenshot_ ? screenshot_() : "";
-  else if (panel_) message_ = panel_->apply(action);
+void Desktop::act(PanelAction action, int value) {
+  switch (action) {
+    case PanelAction::Screenshot: message_ = screenshot_ ? screenshot_() : ""; break;
+    case PanelAction::ZoomOne: set_zoom(Zoom::One); break;
+    case PanelAction::ZoomTwo: set_zoom(Zoom::Two); break;
+    case PanelAction::ZoomFit: set_zoom(Zoom::Fit); break;
+    case PanelAction::Help: help_ = !help_; break;
+    default:
+      if (panel_) message_ = panel_->apply(action, value);
+  }
   dirty_ = true;
 }
 
 void Desktop::key(const SDL_KeyboardEvent& k, bool down) {
-  if (uint32_t vk = hardware_key(k.keysym.sym)) {
-    router_.key(vk, down);
+  if (auto b = button_for_key(k.keysym.sym)) {
+    if (k.repeat && !button_info(*b).vk) return;  // ok, Today and power act once a press
+    std::string why = press_button(router_, *b, down);
+    if (!why.empty()) message_ = why, dirty_ = true;
     return;
   }
   if (!down || k.repeat) return;
-  if (const PanelButton* b = shortcut(k.keysym.sym)) act(b->action);
+  if (const PanelShortcut* s = shortcut(k.keysym)) {
+    if (panel_ || s->action == PanelAction::Help || s->action >= PanelAction::Screenshot) act(s->action);
+  }
+}
+
+void Desktop::mouse_down(int x, int y) {
+  int dx = 0, dy = 0;
+  if (in_device(x, y, dx, dy)) {
+    if (layout_.screen.contains(dx, dy)) {
+      pressing_ = true;
+      router_.stylus(StylusAction::Down, dx - layout_.screen.left, dy - layout_.screen.top);
+    } else if (auto b = frame_.hit(layout_, dx, dy)) {
+      pressed_ = b;
+      std::string why = press_button(router_, *b, true);
+      if (!why.empty()) message_ = why;
+      dirty_ = true;
+    }
+    return;
+  }
+  if (!view_ || x < area_width()) return;
+  if (auto h = view_->hit(x - area_width(), y)) {
+    if (h->action == PanelAction::BatteryLevel || h->action == PanelAction::BackpackLevel) {
+      dragging_ = h->action, drag_value_ = h->value;
+    }
+    act(h->action, h->value);
+  }
+}
+
+void Desktop::mouse_move(int x, int y) {
+  int dx = 0, dy = 0;
+  bool inside = in_device(x, y, dx, dy);
+  if (pressing_) {
+    placement_.to_device(x, y, dx, dy);
+    router_.stylus(StylusAction::Move, dx - layout_.screen.left, dy - layout_.screen.top);
+  }
+  if (dragging_) {
+    int v = view_->slider_value(*dragging_, x - area_width());
+    if (v != drag_value_) drag_value_ = v, act(*dragging_, v);
+  }
+  std::optional<HardwareButton> hover = inside ? frame_.hit(layout_, dx, dy) : std::nullopt;
+  if (hover != hover_) hover_ = hover, dirty_ = true;
+}
+
+void Desktop::mouse_up(int x, int y) {
+  if (pressing_) {
+    pressing_ = false;
+    int dx = 0, dy = 0;
+    placement_.to_device(x, y, dx, dy);
+    router_.stylus(StylusAction::Up, dx - layout_.screen.left, dy - layout_.screen.top);
+  }
+  if (pressed_) {
+    press_button(router_, *pressed_, false);
+    pressed_.reset();
+    dirty_ = true;
+  }
+  dragging_.reset();
 }
 
 void Desktop::handle(const SDL_Event& e) {
-  const int screen_bottom = frame_height_ * scale_;
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -167,28 +292,21 @@ void Desktop::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // A size the window was not given is the user's: the handset fits it from now on.
+        if (e.window.data1 != asked_w_ || e.window.data2 != asked_h_) zoom_ = Zoom::Fit;
+        dirty_ = true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && hover_) hover_.reset(), dirty_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.button.y < screen_bottom) {
-        pressing_ = true;
-        router_.stylus(StylusAction::Down, e.button.x / scale_, e.button.y / scale_);
-      } else {
-        for (const PanelButton& b : panel_buttons()) {
-          SDL_Rect r = button_rect(b.action);
-          SDL_Point p{e.button.x, e.button.y};
-          if (panel_ && SDL_PointInRect(&p, &r)) act(b.action);
-        }
-      }
+      if (e.button.button == SDL_BUTTON_LEFT) mouse_down(e.button.x, e.button.y);
       break;
     case SDL_MOUSEMOTION:
-      if (pressing_) router_.stylus(StylusAction::Move, e.motion.x / scale_, e.motion.y / scale_);
+      mouse_move(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && pressing_) {
-        pressing_ = false;
-        router_.stylus(StylusAction::Up, e.button.x / scale_, e.button.y / scale_);
-      }
+      if (e.button.button == SDL_BUTTON_LEFT) mouse_up(e.button.x, e.button.y);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -206,6 +324,10 @@ bool Desktop::step(int timeout_ms) {
   if (closed_) return false;
   // Input refreshes the compositor too: a frame it composed is new here all the same.
   compositor_.refresh();
+  if (panel_) {  // the device's state may change from elsewhere (cectl, the battery model)
+    std::string seen = panel_->battery_words() + "\n" + panel_->backpack_words();
+    if (seen != panel_seen_) panel_seen_ = seen, dirty_ = true;
+  }
   if (dirty_ || compositor_.compositions() != shown_) present();
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/power/power_manager.h"
+#include "nav_bar.h"
 
 namespace ce::screen {
 namespace {
@@ -15,6 +16,7 @@ constexpr uint64_t kOk = 1;            // IDOK, notification code 0
 bool is_hardware_key(uint32_t vk) {
   switch (vk) {
     case kKeyTab: case kKeyAction: case kKeyEscape: case kKeyLeft: case kKeyUp: case kKeyRight: case kKeyDown:
+    case kKeySoftLeft: case kKeySoftRight:
       return true;
     default:
       return false;
@@ -77,6 +79,43 @@ bool InputRouter::key(uint32_t vk, bool down) {
   Scene scene = compositor_.scene();
   if (scene.foreground_pid) target_.key(scene.foreground_pid, vk, down);
   return true;
+}
+
+std::string InputRouter::ok() {
+  compositor_.refresh();
+  Scene scene = compositor_.scene();
+  if (!scene.screen_on) return "the screen is off";
+  if (!scene.bar.ok_button) return "the navigation bar shows no ok button";
+  Rect ok = NavBar(scene.dpi).layout(scene.width, scene.bar).ok;
+  tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+  return "";
+}
+
+void InputRouter::ok_or_back() {
+  compositor_.refresh();
+  Scene scene = compositor_.scene();
+  if (scene.screen_on && scene.bar.ok_button) ok();
+  else press(kKeyEscape);
+}
+
+std::string InputRouter::today() {
+  {
+    std::lock_guard lock(mutex_);
+    if (woke_screen()) return "";
+  }
+  std::string why = target_.today();
+  compositor_.refresh();
+  return why;
+}
+
+std::string InputRouter::power() {
+  if (!power_) return "the handset has no power manager";
+  {
+    std::lock_guard lock(mutex_);
+    power_->power_key();
+  }
+  compositor_.refresh();
+  return "";
 }
 
 }  // namespace ce::screen

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "compositor.h"
 
@@ -21,9 +22,10 @@ namespace ce::screen {
 
 enum class StylusAction { Down, Move, Up };
 
-// The virtual keys of the handset's hardware buttons.
+// The virtual keys of the handset's hardware buttons; the soft keys are F1 and F2, as a
+// handset's soft keys are.
 inline constexpr uint32_t kKeyTab = 0x09, kKeyAction = 0x0D, kKeyEscape = 0x1B, kKeyLeft = 0x25, kKeyUp = 0x26,
-                          kKeyRight = 0x27, kKeyDown = 0x28;
+                          kKeyRight = 0x27, kKeyDown = 0x28, kKeySoftLeft = 0x70, kKeySoftRight = 0x71;
 bool is_hardware_key(uint32_t vk);
 
 // Where routed input goes: into one process of the handset.
@@ -33,6 +35,8 @@ class InputTarget {
   virtual void stylus(uint32_t pid, StylusAction action, int x, int y) = 0;
   virtual void key(uint32_t pid, uint32_t vk, bool down) = 0;
   virtual void post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) = 0;
+  // The Today key: brings the Today screen to the front. "" or why not.
+  virtual std::string today() { return "there is no Today screen"; }
 };
 
 class InputRouter {
@@ -52,6 +56,14 @@ class InputRouter {
     key(vk, true);
     key(vk, false);
   }
+  // The navigation bar's ok, tapped. "" or why not (the screen is off, the bar shows no ok).
+  std::string ok();
+  // The ok key below the screen: ok when the bar shows it, else the escape key (back).
+  void ok_or_back();
+  // The Today key; while the screen is off it only turns the screen on. "" or why not.
+  std::string today();
+  // The power key: turns the screen off, or on again. "" or why not (no power manager).
+  std::string power();
 
  private:
   enum class Stroke { None, Process, Bar, Dropped };

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "item_entries.h"
+#include "today_class.h"
 #include "theme.h"
 
 namespace ce::shell {
 
-inline constexpr WCHAR kHostClass[] = L"TodayHost";
+inline constexpr WCHAR kHostClass[] = L"" CE_TODAY_HOST_CLASS;
 inline constexpr WCHAR kShellReadyEvent[] = L"SYSTEM/ShellAPIReady";
 inline constexpr UINT_PTR kRefreshTimer = 1;
 inline constexpr UINT kRefreshInterval = 2000;  // ms of the device clock

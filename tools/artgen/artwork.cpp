@@ -85,6 +85,10 @@ std::vector<ArtworkFile> make_list() {
         {32516, "platform/coredll/gdi/res/asterisk.ico", icon({16, 32, 64}, {}, alert(Alert::information))},
         {0, "emulator/screen/art/wait_indicator_32.bmp", wait_strip(32)},
         {0, "emulator/screen/art/wait_indicator_64.bmp", wait_strip(64)},
+        // The emulator's desktop window (no resources: compiled into the front end).
+        {0, "emulator/frontend/art/frame_body.bmp", [] { return encode_bmp(to_rgba(draw_frame_body())); }},
+        {0, "emulator/frontend/art/keypad.bmp", [] { return encode_bmp(to_rgba(draw_keypad())); }},
+        {0, "emulator/frontend/art/keypad_map.bmp", [] { return encode_bmp(draw_keypad_map()); }},
     };
 }
 

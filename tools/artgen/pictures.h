@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "image.h"
 #include "shapes.h"
 
 namespace artgen {
@@ -39,5 +40,12 @@ Canvas draw_alert(int size, Alert kind);
 // The emulator's wait indicator: `frames` square frames of `size` pixels side by side, a ring
 // of coloured dots whose lead moves one dot clockwise each frame.
 Canvas draw_wait_indicator(int size, int frames);
+
+// The desktop window's handset: the body as a 41-pixel nine-slice picture (corners of 20 pixels
+// around a middle row and column that stretch), the 240 x 96 keypad below the screen, and its
+// key map (an 8-bit picture whose values are the keys' numbers, handset_frame.cpp).
+Canvas draw_frame_body();
+Canvas draw_keypad();
+IndexedImage draw_keypad_map();
 
 }  // namespace artgen

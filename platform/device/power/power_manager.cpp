@@ -106,6 +106,20 @@ bool PowerManager::user_input() {
   return true;
 }
 
+bool PowerManager::power_key() {
+  bool on;
+  {
+    std::lock_guard lock(mutex_);
+    last_input_ms_ = clock_.now_ms();
+    screen_on_ = !screen_on_;
+    on = screen_on_;
+    ++changes_;
+  }
+  log_.write(on ? "power manager: screen on" : "power manager: screen off");
+  objects_.set_event(wake_event_);  // a deadline again, or none while off
+  return on;
+}
+
 void PowerManager::reload() {
   SuspendTimeouts t = read_suspend_timeouts(registry_);
   {

@@ -58,6 +58,9 @@ class PowerManager {
   // A tap or a key reached the device: the count restarts. True when the screen was off: the
   // input turned it on and must go no further.
   bool user_input();
+  // The power key: turns the screen off when it is on (until the next input or press), on when
+  // it is off. Returns whether the screen is on now.
+  bool power_key();
 
  private:
   void run();

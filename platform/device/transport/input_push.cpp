@@ -1,5 +1,6 @@
 // Input and posted messages the serving process sends to one handset process by its pid, and
 // the screen the control requests reach.
+#include "device/station/station.h"
 #include "device/transport/server_state.h"
 
 namespace ce::device::transport {
@@ -17,6 +18,17 @@ bool Server::push_post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wpara
   if (!target) return false;
   wire::Writer push(uint16_t(wire::Method::PushPost), wire::Kind::Push);
   push.u64(hwnd).u64(msg).u64(wparam).i64(lparam);
+  return state_->push(*target, push);
+}
+
+bool Server::bring_forward(uint64_t hwnd, uint32_t requested_by) {
+  Station& st = station();  // the served device's station is this process's
+  if (!st.window(hwnd)) return false;
+  st.request_foreground(hwnd, requested_by);
+  auto target = state_->owner_of_window(hwnd);
+  if (!target) return false;
+  wire::Writer push(uint16_t(wire::Method::PushForeground), wire::Kind::Push);
+  push.u64(hwnd);
   return state_->push(*target, push);
 }
 

@@ -64,6 +64,10 @@ class Server {
   // no channel.
   bool push_input(uint32_t pid, const InputEvent& event);
   bool push_post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam);
+  // Brings a top-level window to the front for `requested_by` (0: the device itself), as a
+  // program's SetForegroundWindow of another process's window does: it becomes the foreground
+  // and its process is told to activate it. False when there is no such window.
+  bool bring_forward(uint64_t hwnd, uint32_t requested_by);
 
   // A process the emulator started itself (the shell): held like one started through the
   // socket, so that a virtual clock waits for it to start, and listed among the device's

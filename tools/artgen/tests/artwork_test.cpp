@@ -106,6 +106,13 @@ const std::vector<Strip> kStrips = {
     {"emulator/screen/art/wait_indicator_64.bmp", 64},
 };
 
+// The emulator's desktop window: pictures compiled into the front end, not resources.
+const std::vector<const char*> kFrameFiles = {
+    "emulator/frontend/art/frame_body.bmp",
+    "emulator/frontend/art/keypad.bmp",
+    "emulator/frontend/art/keypad_map.bmp",
+};
+
 std::vector<Picture> group(int id) {
     for (const Group& g : kGroups)
         if (g.id == id) return read_ico(committed(g.path));
@@ -151,6 +158,7 @@ TEST(Artwork, CommittedFilesAreWhatTheGeneratorDraws) {
     for (const Group& g : kGroups) listed.insert(g.path);
     for (const Bar& b : kBars) listed.insert(b.path);
     for (const Strip& s : kStrips) listed.insert(s.path);
+    for (const char* f : kFrameFiles) listed.insert(f);
     std::set<std::string> generated;
     for (const auto& f : artgen::artwork_files()) generated.insert(f.path);
     EXPECT_EQ(generated, listed);

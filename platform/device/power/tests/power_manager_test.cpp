@@ -183,6 +183,25 @@ TEST_F(PowerManagerTest, InputTurnsTheScreenOnAndRestartsTheCount) {
   EXPECT_EQ(power_->screen_changes(), 3u);
 }
 
+TEST_F(PowerManagerTest, PowerKeyTurnsTheScreenOffAndOnAndRestartsTheCount) {
+  set_timeouts(180, 0);
+  start();
+  advance_s(100);
+  EXPECT_FALSE(power_->power_key());
+  EXPECT_FALSE(power_->screen_on());
+  advance_s(1000);  // off stays off, whatever the timeouts
+  EXPECT_FALSE(power_->screen_on());
+  EXPECT_TRUE(power_->power_key());
+  EXPECT_FALSE(power_->user_input());  // on: input goes on to the program
+  advance_s(179);
+  EXPECT_TRUE(power_->screen_on());
+  advance_s(1);
+  EXPECT_FALSE(power_->screen_on());  // the count ran from the last press
+  EXPECT_TRUE(power_->user_input());  // any input wakes a screen the key turned off, too
+  EXPECT_EQ(log_count("power manager: screen off"), 2);
+  EXPECT_EQ(power_->screen_changes(), 4u);
+}
+
 TEST_F(PowerManagerTest, ReloadRestartsTheCount) {
   set_timeouts(180, 300);
   start();
