@@ -12,7 +12,7 @@ using ce::screen::Frame;
 using ce::screen::Rect;
 using Kind = PanelControl::Kind;
 
-constexpr int kWidth = 224, kRow = 22, kPad = 6, kRows = 15;  // at scale 1
+constexpr int kWidth = 224, kRow = 22, kPad = 6, kRows = 16;  // at scale 1
 constexpr uint32_t kBack = 0x2A2D31, kFace = 0x4A4F55, kEdge = 0x7A8088, kOn = 0x2F7A4C, kText = 0xFFFFFF,
                    kDim = 0xB8BEC6, kTrack = 0x1A1C1F, kKnob = 0xD8DCE0, kFill = 0x3C9A5E;
 
@@ -77,8 +77,32 @@ void PanelView::lay_out(const PanelState& st, const std::string& battery, const 
   add(Kind::Button, PanelAction::Help, split(r, 4, 3), "Keys");
   (void)zoom;
   y += u * 4;
-  for (const std::string& line : {battery, pack, message}) add(Kind::Text, PanelAction::Help, next(), line);
+  for (const std::string& line : {battery, pack}) add(Kind::Text, PanelAction::Help, next(), line);
+  // What the last action said, on two lines where it needs them.
+  std::vector<std::string> said = wrap(message, width_ - 2 * pad);
+  for (size_t i = 0; i < 2; ++i) add(Kind::Text, PanelAction::Help, next(), i < said.size() ? said[i] : "");
   state_ = st;
+}
+
+std::vector<std::string> PanelView::wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font_->width(ce::to_utf16(longer)) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 void PanelView::draw(Frame& out, const PanelState& st, const std::string& battery, const std::string& pack,
@@ -126,6 +150,7 @@ void PanelView::draw(Frame& out, const PanelState& st, const std::string& batter
     int margin = (c.kind == Kind::Text || c.kind == Kind::Heading) ? 0 : 4 * u;
     Rect clip{inner.left + margin, inner.top, inner.right - margin, inner.bottom};
     int w = std::min(f.width(text), clip.width());
+    c.cut = f.width(text) > clip.width();
     int x = (c.kind == Kind::Text || c.kind == Kind::Heading) ? clip.left : clip.left + (clip.width() - w) / 2;
     int baseline = inner.top + (inner.height() + f.ascent() - f.descent()) / 2;
     c.text = Rect{x, baseline - f.ascent(), x + w, baseline + f.descent()};

@@ -22,6 +22,7 @@ struct PanelControl {
   ce::screen::Rect box;
   std::string label;
   ce::screen::Rect text;  // where the label's text was drawn
+  bool cut = false;       // the label did not fit its box
 };
 
 class PanelView {
@@ -46,6 +47,8 @@ class PanelView {
   ce::screen::Rect box(PanelAction action) const;
 
  private:
+  // Lines of at most `width` pixels, broken between words.
+  std::vector<std::string> wrap(const std::string& text, int width);
   void lay_out(const PanelState& state, const std::string& battery, const std::string& pack, const std::string& message,
                Zoom zoom);
   int scale_;

@@ -112,8 +112,9 @@ void Emulator::TearDown() {
   fs::remove_all(folder_);
 }
 
-void Emulator::start(const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"--device", device_dir_, "--clock", "virtual", "--headless"};
+void Emulator::start(const std::vector<std::string>& extra, bool headless) {
+  std::vector<std::string> args = {"--device", device_dir_, "--clock", "virtual"};
+  if (headless) args.push_back("--headless");
   args.insert(args.end(), extra.begin(), extra.end());
   ceemu_ = start_program(bin("ceemu"), args, folder_ + "/ceemu.out");
   ASSERT_NE(ceemu_, 0);

@@ -35,8 +35,9 @@ class Emulator : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts ceemu on `device_dir` (default: a folder in this test's temporary folder).
-  void start(const std::vector<std::string>& extra = {});
+  // Starts ceemu on `device_dir` (default: a folder in this test's temporary folder), headless
+  // unless asked for its desktop window.
+  void start(const std::vector<std::string>& extra = {}, bool headless = true);
   // Kills ceemu outright (SIGKILL) and reaps it.
   void kill_hard();
   // Asks ceemu to quit and waits for it; false when it did not end in time.

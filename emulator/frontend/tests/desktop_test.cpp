@@ -1,6 +1,6 @@
-// The desktop window on SDL's dummy video driver: the frame shown at its scale, mouse and keys
-// turned into stylus and hardware keys, the panel's buttons and shortcuts; and the fallback to
-// headless without a display.
+// The desktop window on SDL's dummy video driver: the handset shown at its zoom, mouse and keys
+// turned into stylus and hardware keys, the keys on the frame, the panel's controls and
+// shortcuts; the zoom's placement; and the fallback to headless without a display.
 #include "desktop.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
 #include "front_end.h"
+#include "handset_frame.h"
+#include "hardware_buttons.h"
+#include "zoom.h"
 
 namespace ce::frontend {
 namespace {
@@ -35,6 +38,10 @@ class Recording final : public ce::screen::InputTarget {
   void key(uint32_t, uint32_t vk, bool down) override { events.push_back("key " + std::to_string(vk) + (down ? " down" : " up")); }
   void post(uint32_t, uint64_t, uint32_t msg, uint64_t wp, int64_t) override {
     events.push_back("post " + std::to_string(msg) + " " + std::to_string(wp));
+  }
+  std::string today() override {
+    events.push_back("today");
+    return "";
   }
   std::vector<std::string> events;
 };
@@ -82,58 +89,144 @@ class DesktopTest : public ::testing::Test {
   ce::screen::InputRouter router_{compositor_, target_, nullptr};
 };
 
-TEST_F(DesktopTest, ShowsTheFrameAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
+TEST_F(DesktopTest, ShowsTheHandsetAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
   DevicePanel panel(device_->drivers());
   int shots = 0;
   Desktop d(compositor_, router_, &panel, 2, [&] { return "shot " + std::to_string(++shots); });
   std::string error;
   ASSERT_TRUE(d.open(&error)) << error;
+  ASSERT_TRUE(d.step(0));
+  HandsetFrame frame;
+  FrameLayout l = frame.layout(240, 320);
   int w = 0, h = 0;
   SDL_GetWindowSize(d.window(), &w, &h);
-  EXPECT_EQ(w, 480);
-  EXPECT_EQ(h, 640 + 84);
-  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(w, 2 * l.width + 2 * 224);
+  EXPECT_EQ(h, 2 * l.height);
+  SDL_Rect s = d.screen_rect();
+  EXPECT_EQ((std::vector<int>{s.x, s.y, s.w, s.h}), (std::vector<int>{2 * l.screen.left, 2 * l.screen.top, 480, 640}));
   ce::screen::Frame f = compositor_.frame();
   for (auto [x, y] : {std::pair{0, 0}, {120, 13}, {230, 13}, {100, 200}, {239, 319}})
-    EXPECT_EQ(window_pixel(d, 2 * x + 1, 2 * y + 1), f.at(x, y)) << x << "," << y;
+    EXPECT_EQ(window_pixel(d, s.x + 2 * x + 1, s.y + 2 * y + 1), f.at(x, y)) << x << "," << y;
 
-  push_mouse(SDL_MOUSEBUTTONDOWN, 100, 201);
-  push_mouse(SDL_MOUSEMOTION, 120, 221);
-  push_mouse(SDL_MOUSEBUTTONUP, 121, 223);
-  push_mouse(SDL_MOUSEMOTION, 130, 230);  // not pressed: no stroke
-  push_key(SDLK_RETURN, true);
-  push_key(SDLK_RETURN, false);
-  push_key(SDLK_LEFT, true);
+  push_mouse(SDL_MOUSEBUTTONDOWN, s.x + 100, s.y + 201);
+  push_mouse(SDL_MOUSEMOTION, s.x + 120, s.y + 221);
+  push_mouse(SDL_MOUSEBUTTONUP, s.x + 121, s.y + 223);
+  push_mouse(SDL_MOUSEMOTION, s.x + 130, s.y + 230);  // not pressed: no stroke
+  for (SDL_Keycode k : {SDLK_RETURN, SDLK_F1, SDLK_F2, SDLK_ESCAPE, SDLK_HOME}) {
+    push_key(k, true);
+    push_key(k, false);
+  }
   push_key('p', true);  // a shortcut of the panel, not a hardware key
   ASSERT_TRUE(d.step(0));
   EXPECT_EQ(target_.events, (std::vector<std::string>{"down 50,100", "move 60,110", "up 60,111", "key 13 down",
-                                                       "key 13 up", "key 37 down"}));
+                                                       "key 13 up", "key 112 down", "key 112 up", "key 113 down",
+                                                       "key 113 up", "post 273 1", "today"}));
   EXPECT_EQ(device_->drivers().power_status().ac_line_status, 1);
   EXPECT_EQ(d.message(), "external power on");
-
-  // The panel's buttons under the screen.
-  SDL_Rect rotate = d.button_rect(PanelAction::Rotate);
-  push_mouse(SDL_MOUSEBUTTONDOWN, rotate.x + rotate.w / 2, rotate.y + rotate.h / 2);
-  push_mouse(SDL_MOUSEBUTTONUP, rotate.x + rotate.w / 2, rotate.y + rotate.h / 2);
-  SDL_Rect shot = d.button_rect(PanelAction::Screenshot);
-  push_mouse(SDL_MOUSEBUTTONDOWN, shot.x + 3, shot.y + 3);
+  push_key(SDLK_END, true);  // no power manager here: the key says so
   ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(d.message(), "the handset has no power manager");
+
+  // The keys on the frame: a direction key goes down with the button and up with it; ok taps
+  // the bar's ok; without it ok is the escape key (back).
+  target_.events.clear();
+  auto click = [&](SDL_Rect r, bool up = true) {
+    push_mouse(SDL_MOUSEBUTTONDOWN, r.x + r.w / 2, r.y + r.h / 2);
+    if (up) push_mouse(SDL_MOUSEBUTTONUP, r.x + r.w / 2, r.y + r.h / 2);
+  };
+  click(d.key_rect(HardwareButton::Up), false);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(target_.events, (std::vector<std::string>{"key 38 down"}));
+  push_mouse(SDL_MOUSEBUTTONUP, 0, 0);
+  for (HardwareButton b : {HardwareButton::Left, HardwareButton::Action, HardwareButton::SoftRight, HardwareButton::Ok,
+                           HardwareButton::Today})
+    click(d.key_rect(b));
+  ASSERT_TRUE(d.step(0));
+  source_.value.bar.ok_button = false;
+  click(d.key_rect(HardwareButton::Ok));
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(target_.events, (std::vector<std::string>{"key 38 down", "key 38 up", "key 37 down", "key 37 up",
+                                                       "key 13 down", "key 13 up", "key 113 down", "key 113 up",
+                                                       "post 273 1", "today", "key 27 down", "key 27 up"}));
+
+  // The panel's controls at the right: a slider sets the level under the pointer.
+  SDL_Rect level = d.button_rect(PanelAction::BatteryLevel);
+  click(SDL_Rect{level.x + level.w / 4 - 1, level.y, 2, level.h});
+  click(d.button_rect(PanelAction::Rotate));
+  click(d.button_rect(PanelAction::Screenshot));
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(device_->drivers().power_status().battery_life_percent, level.w / 4 * 100 / (level.w - 1));
   EXPECT_EQ(device_->drivers().display_orientation(), 90);
   EXPECT_EQ(shots, 1);
   EXPECT_EQ(d.message(), "shot 1");
-  EXPECT_EQ(target_.events.size(), 6u);  // nothing of the panel reached the handset
+  EXPECT_EQ(target_.events.size(), 12u);  // nothing of the panel reached the handset
 
-  // A turned screen resizes the window.
+  // A turned screen turns the handset and the window follows.
   source_.value.width = 320, source_.value.height = 240;
   ASSERT_TRUE(d.step(0));
+  l = frame.layout(320, 240);
   SDL_GetWindowSize(d.window(), &w, &h);
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 480 + 84);
+  EXPECT_EQ(w, 2 * l.width + 2 * 224);
+  EXPECT_EQ(h, std::max(2 * l.height, PanelView(2).height()));
+
+  push_key(SDLK_F12, true);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_TRUE(d.help_shown());
+  push_key('1', true);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(d.zoom(), Zoom::One);
+  SDL_GetWindowSize(d.window(), &w, &h);
+  EXPECT_EQ(w, l.width + 2 * 224);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(d.step(0));
+}
+
+TEST(Zoom, WholeFactorsWhereThereIsRoomCentredWithBars) {
+  struct Case {
+    Zoom zoom;
+    int area_w, area_h;
+    Placement want;
+  } cases[] = {
+      {Zoom::One, 268, 456, {0, 0, 268, 456, 1}},
+      {Zoom::Two, 536, 912, {0, 0, 536, 912, 2}},
+      {Zoom::Fit, 900, 1000, {182, 44, 536, 912, 2}},   // 2.19 by width: twice, centred
+      {Zoom::Fit, 1000, 1400, {98, 16, 804, 1368, 3}},
+      {Zoom::Fit, 134, 456, {0, 114, 134, 228, 0.5}},   // smaller than the handset: no whole factor
+  };
+  for (const Case& c : cases) {
+    Placement p = place(c.zoom, 268, 456, c.area_w, c.area_h);
+    EXPECT_EQ((std::vector<double>{double(p.x), double(p.y), double(p.width), double(p.height), p.scale}),
+              (std::vector<double>{double(c.want.x), double(c.want.y), double(c.want.width), double(c.want.height),
+                                   c.want.scale}))
+        << c.area_w << "x" << c.area_h;
+  }
+  Placement twice = place(Zoom::Fit, 268, 456, 900, 1000);
+  int dx = 0, dy = 0;
+  twice.to_device(182 + 3, 44 + 5, dx, dy);
+  EXPECT_EQ(dx, 1);
+  EXPECT_EQ(dy, 2);
+}
+
+TEST(HandsetFrame, EveryKeyOfTheFrameIsOnTheKeypadAndHitWhereItIsDrawn) {
+  HandsetFrame frame;
+  FrameLayout l = frame.layout(240, 320);
+  EXPECT_EQ(l.screen, (ce::screen::Rect{14, 22, 254, 342}));
+  for (const ButtonInfo& b : hardware_buttons()) {
+    ce::screen::Rect box = frame.button_box(l, b.button);
+    if (b.button == HardwareButton::Tab) {
+      EXPECT_EQ(box.width(), 0);
+      continue;
+    }
+    SCOPED_TRACE(b.name);
+    ASSERT_GT(box.width(), 6);
+    EXPECT_TRUE(l.keypad.contains(box.left, box.top) && l.keypad.contains(box.right - 1, box.bottom - 1));
+    EXPECT_EQ(frame.hit(l, (box.left + box.right) / 2, (box.top + box.bottom) / 2), b.button);
+  }
+  EXPECT_EQ(frame.hit(l, l.screen.left + 5, l.screen.top + 5), std::nullopt);
+  EXPECT_EQ(frame.hit(l, l.keypad.left, l.keypad.top), std::nullopt);
 }
 
 // The router refreshes the compositor before it routes input, and a screenshot does too: a frame
@@ -143,12 +236,13 @@ TEST_F(DesktopTest, AFrameComposedByAnotherRefreshIsShown) {
   std::string error;
   ASSERT_TRUE(d.open(&error)) << error;
   ASSERT_TRUE(d.step(0));
-  uint32_t before = window_pixel(d, 5, 5);
+  SDL_Rect s = d.screen_rect();
+  uint32_t before = window_pixel(d, s.x + 5, s.y + 5);
   source_.value.screen_on = false;  // the frame turns black
   ASSERT_TRUE(compositor_.refresh());
   ASSERT_TRUE(d.step(0));
-  EXPECT_NE(window_pixel(d, 5, 5), before);
-  EXPECT_EQ(window_pixel(d, 5, 5), 0u);
+  EXPECT_NE(window_pixel(d, s.x + 5, s.y + 5), before);
+  EXPECT_EQ(window_pixel(d, s.x + 5, s.y + 5), 0u);
 }
 
 TEST_F(DesktopTest, HeadlessWithoutADisplayAndStopsOnRequest) {

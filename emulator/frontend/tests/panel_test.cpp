@@ -1,4 +1,5 @@
-// The device panel's actions on the drivers of a private device.
+// The device panel's actions on the drivers of a private device, its state in words, and its
+// view: every control at both scales keeps its label clear of its border.
 #include "panel.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
 #include "device/drivers/rotation_angle.h"
+#include "hardware_buttons.h"
+#include "panel_view.h"
 
 namespace ce::frontend {
 namespace {
@@ -21,52 +24,71 @@ class PanelTest : public ::testing::Test {
   ce::device::Device* device_ = nullptr;
 };
 
-TEST_F(PanelTest, PowerAndBatteryButtons) {
+TEST_F(PanelTest, BatteryControlsFollowTheDevicesRules) {
   DevicePanel panel(drivers());
+  EXPECT_EQ(panel.battery_words(), "on battery, 80 %, high");
   struct Step {
     PanelAction action;
+    int value;
     const char* said;
     uint8_t ac, flag, percent;
+    const char* words;
   } steps[] = {
-      // Charging is the flag 8 alone, as the battery driver reports it; otherwise the level.
-      {PanelAction::ExternalPower, "external power on", 1, 8, 80},
-      {PanelAction::BatteryUp, "battery 90 %", 1, 8, 90},
-      {PanelAction::BatteryUp, "battery 100 %", 1, 8, 100},
-      {PanelAction::BatteryUp, "battery 100 %", 1, 8, 100},
-      {PanelAction::Charging, "charging off", 1, 1, 100},
-      {PanelAction::ExternalPower, "external power off", 0, 1, 100},
-      {PanelAction::Charging, "charging on", 0, 8, 100},
-      {PanelAction::ExternalPower, "external power on", 1, 1, 100},  // full: not charging
-      {PanelAction::Charging, "charging on", 1, 8, 100},
-      {PanelAction::ExternalPower, "external power off", 0, 1, 100},
+      // Charging needs external power; plugging in charges a battery that is not full.
+      {PanelAction::Charging, 0, "the battery charges only on external power (AC off)", 0, 1, 80, "on battery, 80 %, high"},
+      {PanelAction::ExternalPower, 0, "external power on", 1, 8, 80, "charging from AC, 80 %"},
+      {PanelAction::BatteryLevel, 45, "battery 45 %", 1, 8, 45, "charging from AC, 45 %"},
+      {PanelAction::Charging, 0, "charging off", 1, 1, 45, "on AC, 45 %, high"},
+      {PanelAction::ExternalPower, 0, "external power off", 0, 1, 45, "on battery, 45 %, high"},
+      {PanelAction::BatteryLevel, 19, "battery 19 %", 0, 2, 19, "on battery, 19 %, low"},
+      {PanelAction::BatteryDown, 0, "battery 9 %", 0, 2, 9, "on battery, 9 %, low"},
+      {PanelAction::BatteryLevel, 4, "battery 4 %", 0, 4, 4, "on battery, 4 %, critical"},
+      {PanelAction::BatteryDown, 0, "battery 0 %", 0, 4, 0, "on battery, 0 %, critical"},
+      {PanelAction::BatteryLevel, 100, "battery 100 %", 0, 1, 100, "on battery, 100 %, high"},
+      {PanelAction::ExternalPower, 0, "external power on", 1, 1, 100, "on AC, 100 %, high"},  // full: no charging
+      {PanelAction::Charging, 0, "a full battery does not charge", 1, 1, 100, "on AC, 100 %, high"},
+      {PanelAction::BatteryUp, 0, "battery 100 %", 1, 1, 100, "on AC, 100 %, high"},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(panel.apply(s.action), s.said);
+    SCOPED_TRACE(s.said);
+    EXPECT_EQ(panel.apply(s.action, s.value), s.said);
     ce::device::PowerStatus p = drivers().power_status();
-    EXPECT_EQ(p.ac_line_status, s.ac) << s.said;
-    EXPECT_EQ(p.battery_flag, s.flag) << s.said;
-    EXPECT_EQ(p.battery_life_percent, s.percent) << s.said;
+    EXPECT_EQ(p.ac_line_status, s.ac);
+    EXPECT_EQ(p.battery_flag, s.flag);
+    EXPECT_EQ(p.battery_life_percent, s.percent);
+    EXPECT_EQ(panel.battery_words(), s.words);
   }
-  // Down through the low and critical levels to empty.
-  for (int p = 90; p >= 0; p -= 10) panel.apply(PanelAction::BatteryDown);
-  EXPECT_EQ(drivers().power_status().battery_life_percent, 0);
-  EXPECT_EQ(drivers().power_status().battery_flag, 4);
-  panel.apply(PanelAction::BatteryUp);
-  EXPECT_EQ(drivers().power_status().battery_flag, 2);
-  EXPECT_EQ(panel.status(), "AC off  batt 10%  no pack  0\xC2\xB0");
+  EXPECT_EQ(panel.apply(PanelAction::PowerFails), "power driver fails");
+  EXPECT_FALSE(drivers().read_power_status());
+  EXPECT_EQ(panel.battery_words(), "power driver fails (on AC, 100 %, high)");
+  EXPECT_EQ(panel.apply(PanelAction::PowerFails), "power driver works again");
+  EXPECT_TRUE(drivers().read_power_status());
 }
 
-TEST_F(PanelTest, BackpackAndRotation) {
+TEST_F(PanelTest, BackpackLevelChargingAndFailingDriver) {
   DevicePanel panel(drivers());
-  EXPECT_EQ(panel.apply(PanelAction::Backpack), "backpack attached (70 %)");
-  ce::device::BackpackState b = drivers().backpack();
-  ASSERT_TRUE(b.attached);
-  EXPECT_EQ(b.record, ce::device::make_backpack_record(70, 0x20, 0x40));
+  EXPECT_EQ(panel.backpack_words(), "no backpack");
+  EXPECT_EQ(panel.apply(PanelAction::Backpack), "backpack attached");
+  EXPECT_EQ(drivers().backpack().record, ce::device::make_backpack_record(70, 0x20, 0x40));
+  EXPECT_EQ(panel.apply(PanelAction::BackpackCharging), "the backpack charges only on external power (AC off)");
+  panel.apply(PanelAction::ExternalPower);
+  EXPECT_EQ(panel.apply(PanelAction::BackpackCharging), "backpack charging on");
+  EXPECT_EQ(panel.apply(PanelAction::BackpackLevel, 35), "backpack 35 %");
+  EXPECT_EQ(drivers().backpack().record, ce::device::make_backpack_record(35, 0x21, 0x40));
+  EXPECT_EQ(panel.backpack_words(), "backpack 35 %, charging");
+  panel.apply(PanelAction::ExternalPower);  // unplugged: the pack stops charging too
+  EXPECT_EQ(panel.backpack_words(), "backpack 35 %");
+  EXPECT_EQ(panel.apply(PanelAction::BackpackFails), "backpack driver fails");
+  EXPECT_TRUE(drivers().backpack().failing);
+  EXPECT_EQ(panel.backpack_words(), "backpack driver fails (backpack 35 %)");
   EXPECT_EQ(panel.apply(PanelAction::Backpack), "backpack detached");
   EXPECT_FALSE(drivers().backpack().attached);
+}
 
-  // Rotate is the hardware's turn: the stored angle follows and the listener (the served
-  // device's announcement to its processes) hears of each turn, but not of a refused one.
+TEST_F(PanelTest, RotateIsTheHardwaresTurn) {
+  DevicePanel panel(drivers());
+  // The stored angle follows and the listener (the served device's announcement to its
+  // processes) hears of each turn, but not of a refused one.
   int told = 0;
   drivers().set_rotation_listener([&] { ++told; });
   EXPECT_EQ(panel.apply(PanelAction::Rotate), "screen turned to 90 degrees");
@@ -80,15 +102,48 @@ TEST_F(PanelTest, BackpackAndRotation) {
   drivers().set_display_refusing(false);
   for (int i = 0; i < 3; ++i) panel.apply(PanelAction::Rotate);
   EXPECT_EQ(drivers().display_orientation(), 0);
-  EXPECT_EQ(ce::device::stored_angle(device_->registry()), 0);
   EXPECT_EQ(told, 4);
   drivers().set_rotation_listener({});
 }
 
-TEST(Panel, HelpListsEveryShortcut) {
+TEST_F(PanelTest, LabelsKeepClearOfTheirBordersAtBothScales) {
+  DevicePanel panel(drivers());
+  panel.apply(PanelAction::Backpack);
+  panel.apply(PanelAction::ExternalPower);
+  for (int scale : {1, 2}) {
+    PanelView view(scale);
+    ce::screen::Frame f;
+    view.draw(f, panel.state(), panel.battery_words(), panel.backpack_words(),
+              "the backpack charges only on external power (AC off)", Zoom::One);
+    EXPECT_EQ(f.width, 224 * scale);
+    for (const PanelControl& c : view.controls()) {
+      if (c.label.empty()) continue;
+      SCOPED_TRACE(c.label + " at " + std::to_string(scale));
+      EXPECT_GT(c.text.width(), 0);
+      EXPECT_FALSE(c.cut);
+      bool framed = c.kind == PanelControl::Kind::Toggle || c.kind == PanelControl::Kind::Button;
+      int margin = framed ? 2 * scale : 0;  // past the button's edge
+      EXPECT_GE(c.text.left - c.box.left, margin + (framed ? scale : 0));
+      EXPECT_GE(c.box.right - c.text.right, margin + (framed ? scale : 0));
+      EXPECT_GE(c.text.top - c.box.top, framed ? scale : 0);
+      EXPECT_GE(c.box.bottom - c.text.bottom, framed ? scale : 0);
+      EXPECT_LE(c.box.right, f.width);
+    }
+    // A click on a slider sets the level under it.
+    ce::screen::Rect slider = view.box(PanelAction::BatteryLevel);
+    auto hit = view.hit(slider.left, slider.top + 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->action, PanelAction::BatteryLevel);
+    EXPECT_EQ(hit->value, 0);
+    EXPECT_EQ(view.hit(slider.right - 1, slider.top + 1)->value, 100);
+  }
+}
+
+TEST(Panel, HelpListsEveryKey) {
   std::string help = shortcuts_help();
-  for (const PanelButton& b : panel_buttons()) EXPECT_NE(help.find(std::string("  ") + b.key + " "), std::string::npos) << b.key;
-  for (const char* k : {"arrows", "Enter", "Escape", "Tab", "mouse"}) EXPECT_NE(help.find(k), std::string::npos) << k;
+  for (const ButtonInfo& b : hardware_buttons()) EXPECT_NE(help.find(std::string("  ") + b.key_name + " "), std::string::npos) << b.key_name;
+  for (const PanelShortcut& s : panel_shortcuts()) EXPECT_NE(help.find(std::string("  ") + s.key + " "), std::string::npos) << s.key;
+  EXPECT_NE(help.find("mouse"), std::string::npos);
 }
 
 }  // namespace
