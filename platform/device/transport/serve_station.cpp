@@ -1,5 +1,6 @@
 // Window station requests. The station of this process is the device's. A process that
-// attaches is detached again when it goes, which forgets its windows. A foreground request
+// attaches (or sets the wait cursor) is detached again when it goes, which forgets its windows
+// and its wait cursor. A foreground request
 // for another process's window is pushed to that process, which activates the window itself. A
 // change of the work area is announced to every other process; the one that made it follows it
 // itself.
@@ -110,7 +111,13 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     }
     case M::StSetWaitCursor: {
       uint32_t pid = in.u32("process_id");
-      st.set_wait_cursor(pid, in.boolean("shown"));
+      bool shown = in.boolean("shown");
+      st.set_wait_cursor(pid, shown);
+      // Detached when its client goes, windows or not, so that no wait cursor outlives it.
+      if (shown) {
+        std::lock_guard lock(c.owner.mutex);
+        c.owner.attached.insert(pid);
+      }
       return true;
     }
     case M::StWaitCursor:

@@ -206,6 +206,19 @@ TEST_F(ServedDevice, WindowsOfAProcessThatWentAreForgotten) {
   EXPECT_EQ(station().foreground(), 0u);
 }
 
+TEST_F(ServedDevice, TheWaitCursorOfAProcessThatWentIsForgotten) {
+  {
+    RemoteDevice process(server_->socket_path(), wire::Role::Channel);
+    process.station().set_wait_cursor(31338, true);
+    EXPECT_TRUE(controller()->station().wait_cursor(31338));
+    process.station().set_wait_cursor(31338, false);
+    EXPECT_FALSE(station().wait_cursor(31338));
+    process.station().set_wait_cursor(31338, true);
+    process.clock().leave();
+  }
+  EXPECT_TRUE(eventually([&] { return !station().wait_cursor(31338); }));
+}
+
 TEST_F(ServedDevice, HardwareTurnsStoreTheAngleAndReachEveryProcess) {
   std::mutex mutex;
   std::vector<uint64_t> heard;  // wParam of each WM_SETTINGCHANGE the process got
