@@ -1,13 +1,16 @@
 # Handset modules: programs and libraries linked against the runtime, with their resources
-# compiled by llvm-rc into a standard .res and embedded in the module's ce_rsrc section.
+# compiled by ce-rc (llvm-rc, after the expressions of raw-data blocks are evaluated) into a
+# standard .res and embedded in the module's ce_rsrc section. Their C sources are C17, their C++
+# sources C++20, and both see the handset's macros (ce_handset_module, cmake/Handset.cmake).
 #
 #   ce_add_program(NAME SOURCES ... [RC file.rc] [RC_FLAGS ...] [LIBS ...])
 #   ce_add_library(NAME SOURCES ... [RC file.rc] [RC_FLAGS ...] [DEF file.def] [LIBS ...])
 #   ce_embed_resources(TARGET file.rc [FLAGS ...])
 #
-# llvm-rc preprocesses the script with clang and defines RC_INVOKED itself, so a script may
-# include <windows.h> (platform/sdk is on its include path) and gets the constants only.
-# RC_FLAGS go to llvm-rc; "/n" stores a NUL after every string of the string table.
+# ce-rc preprocesses the script with clang, defining RC_INVOKED and the handset's macros, so a
+# script may include <windows.h> or <afxres.h> (platform/sdk is on its include path) and gets
+# the constants only. RC_FLAGS go to llvm-rc; "/n" stores a NUL after every string of the
+# string table.
 find_program(CE_LLVM_RC NAMES llvm-rc-14 llvm-rc REQUIRED)
 
 # Every handset module links the runtime libraries that exist in this build.
@@ -22,17 +25,15 @@ function(ce_embed_resources target rc)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.rsrc)
   set(res ${out_dir}/${rc_name}.res)
   set(asm ${out_dir}/${rc_name}.rsrc.S)
-  # llvm-rc writes no dependency file: the script depends on what lies beside it.
-  # The script is named relative to its folder: llvm-rc reads an absolute input path whose first
-  # letters spell one of its slash options (/c..., /d..., /i..., /l..., /u...) as that option.
+  # The resource compiler writes no dependency file: the script depends on what lies beside it.
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${rc_dir}/*.rc ${rc_dir}/*.rc2 ${rc_dir}/*.h ${rc_dir}/*.bmp
        ${rc_dir}/*.ico ${rc_dir}/*.cur ${rc_dir}/*.dlg)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${CE_LLVM_RC} -C 65001 -I ${PROJECT_SOURCE_DIR}/platform/sdk -I ${rc_dir} ${ARG_FLAGS} -fo ${res} ${rc_file}
+    COMMAND ce-rc -C 65001 -I ${PROJECT_SOURCE_DIR}/platform/sdk -I ${rc_dir} ${ARG_FLAGS} -fo ${res} ${rc_file}
     WORKING_DIRECTORY ${rc_dir}
-    DEPENDS ${rc_path} ${inputs}
+    DEPENDS ${rc_path} ${inputs} ce-rc
     COMMENT "Compiling resources ${rc_name}.rc of ${target}"
     VERBATIM)
   file(CONFIGURE OUTPUT ${asm} CONTENT
@@ -54,7 +55,8 @@ function(ce_add_program name)
     set(ARG_SOURCES ${ARG_UNPARSED_ARGUMENTS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ce_handset ce_startup ${CE_RUNTIME_LIBS} ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES C_STANDARD 17 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+  target_link_libraries(${name} PRIVATE ce_handset_module ce_startup ${CE_RUNTIME_LIBS} ${ARG_LIBS})
   if(ARG_RC)
     ce_embed_resources(${name} ${ARG_RC} FLAGS ${ARG_RC_FLAGS})
   endif()
@@ -62,15 +64,20 @@ endfunction()
 
 # A handset library (NAME.dll in the build's lib folder), loaded with LoadLibraryW. With a .def
 # file, its exports are the .def's (by ordinal, and by name unless NONAME), and every other
-# symbol of the library is hidden.
+# symbol of the library is hidden. The build fails when the library defines a DllMain the loader
+# could not call (tools/ce-c++/check-dll-entry).
 function(ce_add_library name)
   cmake_parse_arguments(ARG "" "RC;DEF" "SOURCES;LIBS;RC_FLAGS" ${ARGN})
   if(NOT ARG_SOURCES)
     set(ARG_SOURCES ${ARG_UNPARSED_ARGUMENTS})
   endif()
   add_library(${name} SHARED ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll")
-  target_link_libraries(${name} PRIVATE ce_handset ce_dll_entry ${CE_RUNTIME_LIBS} ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll" C_STANDARD 17 C_STANDARD_REQUIRED ON
+                                           C_EXTENSIONS OFF)
+  target_link_libraries(${name} PRIVATE ce_handset_module ce_dll_entry ${CE_RUNTIME_LIBS} ${ARG_LIBS})
+  add_custom_command(TARGET ${name} POST_BUILD
+                     COMMAND ${PROJECT_SOURCE_DIR}/tools/ce-c++/check-dll-entry ${CMAKE_NM} $<TARGET_FILE:${name}>
+                     VERBATIM)
   target_link_options(${name} PRIVATE "LINKER:--undefined=ce_module_entry")
   if(ARG_DEF)
     get_filename_component(def_path ${ARG_DEF} ABSOLUTE)

@@ -9,9 +9,10 @@
 namespace ce::shell {
 namespace {
 
-// A copy of at most MAX_PATH - 1 characters, NUL-terminated.
-void copy_text(WCHAR (&to)[MAX_PATH], const std::u16string& from) {
-  size_t n = std::min<size_t>(from.size(), MAX_PATH - 1);
+// A copy of at most N - 1 characters, NUL-terminated.
+template <size_t N>
+void copy_text(WCHAR (&to)[N], const std::u16string& from) {
+  size_t n = std::min<size_t>(from.size(), N - 1);
   std::copy_n(from.data(), n, reinterpret_cast<char16_t*>(to));
   to[n] = 0;
 }
@@ -55,7 +56,7 @@ std::unique_ptr<TodayHost> TodayHost::start(HINSTANCE instance, const HostOption
     return nullptr;
   }
   // Items wait for this event before they answer a refresh query; it is set once they are loaded.
-  host->ready_ = CreateEventW(nullptr, TRUE, FALSE, kShellReadyEvent);
+  host->ready_ = CreateEventW(nullptr, TRUE, FALSE, SHELL_API_READY_EVENT);
   host->load_items();
   if (host->ready_) SetEvent(host->ready_);
   host->refresh();
@@ -81,6 +82,11 @@ void TodayHost::load_items() {
 void TodayHost::load_item(const ItemEntry& entry) {
   auto name = reinterpret_cast<LPCWSTR>(entry.name.c_str());
   auto dll = reinterpret_cast<LPCWSTR>(entry.dll.c_str());
+  // The item finds its settings by its name: a name cut to fit the record would be another's.
+  if (entry.name.size() >= MAX_ITEMNAME) {
+    NKDbgPrintfW(L"shell: Today item %s: the name is longer than %d characters", name, MAX_ITEMNAME - 1);
+    return;
+  }
   HMODULE library = LoadLibraryW(dll);
   if (!library) {
     NKDbgPrintfW(L"shell: Today item %s: cannot load %s (error %u)", name, dll, GetLastError());

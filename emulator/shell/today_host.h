@@ -26,7 +26,6 @@
 namespace ce::shell {
 
 inline constexpr WCHAR kHostClass[] = L"" CE_TODAY_HOST_CLASS;
-inline constexpr WCHAR kShellReadyEvent[] = L"SYSTEM/ShellAPIReady";
 inline constexpr UINT_PTR kRefreshTimer = 1;
 inline constexpr UINT kRefreshInterval = 2000;  // ms of the device clock
 

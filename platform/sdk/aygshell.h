@@ -21,6 +21,9 @@
 #define SHIDIF_EMPTYMENU 0x0020
 #define SHIDIF_WANTSCROLLBAR 0x0040
 
+// The menu-bar resources' "no menu" entry.
+#define NOMENU 0xFFFF
+
 #ifndef RC_INVOKED
 
 typedef struct tagSHMENUBARINFO {
@@ -42,10 +45,23 @@ typedef struct tagSHINITDLGINFO {
   DWORD dwFlags;
 } SHINITDLGINFO, *PSHINITDLGINFO;
 
+// What SHGetUIMetrics tells: the size of the text for the current screen, in points, in pixels
+// (a character height: lfHeight = -that), or as a percentage of the usual size. Each is a DWORD.
+typedef enum tagSHUIMETRIC {
+  SHUIM_INVALID = 0,
+  SHUIM_FONTSIZE_POINT,
+  SHUIM_FONTSIZE_PIXEL,
+  SHUIM_FONTSIZE_PERCENTAGE
+} SHUIMETRIC;
+
 CE_BEGIN_DECLS
 BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
 BOOL WINAPI SHSetNavBarText(HWND hwndRequester, LPCWSTR pszText);
+// Writes the metric into pvBuffer (cbBufferSize bytes) and its size into *pcbRequired (either
+// may be NULL to ask the size alone). E_INVALIDARG for an unknown metric, and
+// HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) for a buffer too small.
+HRESULT WINAPI SHGetUIMetrics(SHUIMETRIC shuim, PVOID pvBuffer, DWORD cbBufferSize, DWORD* pcbRequired);
 CE_END_DECLS
 
 #endif  // RC_INVOKED

@@ -19,6 +19,10 @@
 
 #ifndef RC_INVOKED
 
+// The named event the shell sets once its programming interface is ready (the Today screen is
+// up); a program started with the device waits for it before it uses the shell.
+#define SHELL_API_READY_EVENT L"SYSTEM/ShellAPIReady"
+
 typedef struct _SHELLEXECUTEINFOW {
   DWORD cbSize;
   ULONG fMask;

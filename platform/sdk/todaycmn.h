@@ -22,6 +22,7 @@
 #define TODAYCOLOR_HIGHLIGHTEDTEXT 0x10000023
 
 #define k_cTodayItemsMax 12
+#define MAX_ITEMNAME 32
 
 #ifndef RC_INVOKED
 
@@ -36,14 +37,16 @@ typedef enum _TODAYLISTITEMTYPE {
   tlitNil
 } TODAYLISTITEMTYPE;
 
+// The platform's layout: an item written for the handset reads cyp and the rest where the
+// handset's host writes them.
 typedef struct _TODAYLISTITEM {
-  WCHAR szName[MAX_PATH];
+  WCHAR szName[MAX_ITEMNAME];
   TODAYLISTITEMTYPE tlit;
   DWORD dwOrder;
   DWORD cyp;
   BOOL fEnabled;
   BOOL fOptions;
-  DWORD grflags;
+  DWORD grfFlags;
   WCHAR szDLLPath[MAX_PATH];
   HINSTANCE hinstDLL;
   HWND hwndCustom;
@@ -51,6 +54,7 @@ typedef struct _TODAYLISTITEM {
   BYTE* prgbCachedData;
   DWORD cbCachedData;
 } TODAYLISTITEM, *PTODAYLISTITEM;
+CE_CHECK_SIZE32(TODAYLISTITEM, 64 + 6 * 4 + 520 + 5 * 4);
 
 typedef struct {
   HDC hdc;

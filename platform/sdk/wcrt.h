@@ -51,11 +51,24 @@ long _wtol(const wchar_t* s);
 // as on the platform; the result is the number of characters written.
 int wsprintfW(wchar_t* buffer, const wchar_t* format, ...);
 int wvsprintfW(wchar_t* buffer, const wchar_t* format, va_list args);
+// The platform's swprintf and vswprintf, which take no count, under names that C reaches too.
+int _swprintf(wchar_t* buffer, const wchar_t* format, ...);
+int _vswprintf(wchar_t* buffer, const wchar_t* format, va_list args);
 #ifdef __cplusplus
 }
 // The platform's swprintf takes no count. It overloads the C library's counted form.
 int swprintf(wchar_t* buffer, const wchar_t* format, ...);
 int vswprintf(wchar_t* buffer, const wchar_t* format, va_list args);
+#else
+// C has no overloads: the platform's form is told from the C library's counted one by the type
+// of the second argument, a format where the other has a count.
+#define swprintf(buffer, second, ...)                                                      \
+  _Generic((second), wchar_t*: _swprintf, const wchar_t*: _swprintf, default: (swprintf))( \
+      buffer, second, ##__VA_ARGS__)
+#define vswprintf(buffer, second, ...)                                                        \
+  _Generic((second), wchar_t*: _vswprintf, const wchar_t*: _vswprintf, default: (vswprintf))( \
+      buffer, second, __VA_ARGS__)
 #endif
 #define wsprintf wsprintfW
+#define wvsprintf wvsprintfW
 #endif  // RC_INVOKED

@@ -200,11 +200,9 @@ typedef struct _SYSTEM_POWER_STATUS_EX2 {
   BYTE BatteryChemistry;
 } SYSTEM_POWER_STATUS_EX2, *PSYSTEM_POWER_STATUS_EX2, *LPSYSTEM_POWER_STATUS_EX2;
 
-#ifdef __cplusplus
-static_assert(sizeof(SYSTEM_POWER_STATUS_EX) == 24, "SYSTEM_POWER_STATUS_EX is 24 bytes");
-static_assert(sizeof(SYSTEM_POWER_STATUS_EX2) == 56, "SYSTEM_POWER_STATUS_EX2 is 56 bytes");
-static_assert(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryChemistry) == 52, "chemistry at 52");
-#endif
+CE_STATIC_ASSERT(sizeof(SYSTEM_POWER_STATUS_EX) == 24, "SYSTEM_POWER_STATUS_EX is 24 bytes");
+CE_STATIC_ASSERT(sizeof(SYSTEM_POWER_STATUS_EX2) == 56, "SYSTEM_POWER_STATUS_EX2 is 56 bytes");
+CE_STATIC_ASSERT(offsetof(SYSTEM_POWER_STATUS_EX2, BatteryChemistry) == 52, "chemistry at 52");
 
 CE_BEGIN_DECLS
 
@@ -243,11 +241,15 @@ SIZE_T WINAPI HeapSize(HANDLE hHeap, DWORD dwFlags, LPCVOID lpMem);
 // Debug output: one line of the device log per call.
 void WINAPI OutputDebugStringW(LPCWSTR lpOutputString);
 void WINAPIV NKDbgPrintfW(LPCWSTR lpszFmt, ...);
+#define OutputDebugString OutputDebugStringW
+#define NKDbgPrintf NKDbgPrintfW
 
 // Events and waits.
 HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                            LPCWSTR lpName);
 HANDLE WINAPI OpenEventW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
+#define CreateEvent CreateEventW
+#define OpenEvent OpenEventW
 BOOL WINAPI EventModify(HANDLE hEvent, DWORD func);
 BOOL WINAPI SetEvent(HANDLE hEvent);
 BOOL WINAPI ResetEvent(HANDLE hEvent);
@@ -261,9 +263,11 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 void WINAPI RaiseException(DWORD dwExceptionCode, DWORD dwExceptionFlags, DWORD nNumberOfArguments,
                            const ULONG_PTR* lpArguments);
 
-// A library's entry function, called by the loader with DLL_PROCESS_ATTACH when the library
-// is loaded and DLL_PROCESS_DETACH when it is unloaded or the process ends.
-BOOL WINAPI DllMain(HANDLE hModule, DWORD dwReason, LPVOID lpReserved);
+// A library's entry function, BOOL WINAPI DllMain(HINSTANCE or HANDLE or HMODULE, DWORD reason,
+// LPVOID reserved), is the library's own: it is not declared here, so that each of the usual
+// spellings can be defined, in C or in C++ (with or without extern "C"). The loader calls it
+// with DLL_PROCESS_ATTACH when the library is loaded and DLL_PROCESS_DETACH when it is
+// unloaded or the process ends.
 
 // Modules.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
@@ -276,6 +280,7 @@ FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName);
 #define LoadLibrary LoadLibraryW
 #define LoadLibraryEx LoadLibraryExW
 #define GetModuleHandle GetModuleHandleW
+#define GetModuleFileName GetModuleFileNameW
 
 // Resources.
 HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
@@ -314,6 +319,28 @@ BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID lpInBuf, DWORD nInBufS
 BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX pSystemPowerStatusEx, BOOL fUpdate);
 DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 pSystemPowerStatusEx2, DWORD dwLen,
                                      BOOL fUpdate);
+
+// The program's command line: its arguments after its name, the text WinMain receives. Empty
+// in a process that was not started by the handset's start-up code.
+LPWSTR WINAPI GetCommandLineW(void);
+#define GetCommandLine GetCommandLineW
+
+// Strings. A NULL string reads as empty; copying or appending to or from NULL changes nothing
+// and returns NULL. lstrcpyn copies at most iMaxLength - 1 characters and a NUL. lstrcmp orders
+// as a word list does (letters alike whatever their case first, then lower case before upper);
+// lstrcmpi ignores case. Both return -1, 0 or 1.
+LPWSTR WINAPI lstrcpyW(LPWSTR lpString1, LPCWSTR lpString2);
+LPWSTR WINAPI lstrcpynW(LPWSTR lpString1, LPCWSTR lpString2, int iMaxLength);
+LPWSTR WINAPI lstrcatW(LPWSTR lpString1, LPCWSTR lpString2);
+int WINAPI lstrlenW(LPCWSTR lpString);
+int WINAPI lstrcmpW(LPCWSTR lpString1, LPCWSTR lpString2);
+int WINAPI lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2);
+#define lstrcpy lstrcpyW
+#define lstrcpyn lstrcpynW
+#define lstrcat lstrcatW
+#define lstrlen lstrlenW
+#define lstrcmp lstrcmpW
+#define lstrcmpi lstrcmpiW
 
 CE_END_DECLS
 

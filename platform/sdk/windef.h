@@ -201,10 +201,15 @@ typedef struct _SECURITY_ATTRIBUTES {
 
 // On the 32-bit handset these records have fixed sizes; on 64-bit hosts the pointer-carrying
 // ones grow, so the check is made only where pointers are 4 bytes.
-#if defined(__cplusplus) && UINTPTR_MAX == 0xffffffffu
-#define CE_CHECK_SIZE32(type, size) static_assert(sizeof(type) == (size), #type " has the platform's size")
+#ifdef __cplusplus
+#define CE_STATIC_ASSERT(condition, text) static_assert(condition, text)
 #else
-#define CE_CHECK_SIZE32(type, size)
+#define CE_STATIC_ASSERT(condition, text) _Static_assert(condition, text)
+#endif
+#if UINTPTR_MAX == 0xffffffffu
+#define CE_CHECK_SIZE32(type, size) CE_STATIC_ASSERT(sizeof(type) == (size), #type " has the platform's size")
+#else
+#define CE_CHECK_SIZE32(type, size) CE_STATIC_ASSERT(1, #type)
 #endif
 
 #endif  // RC_INVOKED

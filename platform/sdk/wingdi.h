@@ -254,6 +254,8 @@ typedef struct tagLOGFONTW {
   WCHAR lfFaceName[LF_FACESIZE];
 } LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
 typedef LOGFONTW LOGFONT;
+typedef PLOGFONTW PLOGFONT;
+typedef LPLOGFONTW LPLOGFONT;
 
 typedef struct tagTEXTMETRICW {
   LONG tmHeight;
@@ -278,6 +280,8 @@ typedef struct tagTEXTMETRICW {
   BYTE tmCharSet;
 } TEXTMETRICW, *PTEXTMETRICW, *LPTEXTMETRICW;
 typedef TEXTMETRICW TEXTMETRIC;
+typedef PTEXTMETRICW PTEXTMETRIC;
+typedef LPTEXTMETRICW LPTEXTMETRIC;
 
 // The display mode record: 192 bytes on every build.
 #define CCHDEVICENAME 32
@@ -312,13 +316,12 @@ typedef struct _devicemodeW {
   DWORD dmDisplayOrientation;
 } DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
 typedef DEVMODEW DEVMODE;
+typedef PDEVMODEW PDEVMODE;
 typedef LPDEVMODEW LPDEVMODE;
 
-#ifdef __cplusplus
-static_assert(sizeof(DEVMODEW) == 192, "DEVMODEW is 192 bytes");
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
-static_assert(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is 14 bytes");
-#endif
+CE_STATIC_ASSERT(sizeof(DEVMODEW) == 192, "DEVMODEW is 192 bytes");
+CE_STATIC_ASSERT(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+CE_STATIC_ASSERT(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is 14 bytes");
 
 CE_BEGIN_DECLS
 
@@ -347,6 +350,10 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                        int wSrc, int hSrc, DWORD rop);
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+// A stretched copy from a device context or a bitmap (hSrc) that leaves the pixels of
+// TransparentColor out; the sizes must be positive.
+BOOL WINAPI TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG DstCy, HANDLE hSrc, LONG SrcX,
+                             LONG SrcY, LONG SrcCx, LONG SrcCy, COLORREF TransparentColor);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 
@@ -393,10 +400,12 @@ HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientat
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 #define GetTextMetrics GetTextMetricsW
 int WINAPI GetTextFaceW(HDC hdc, int c, LPWSTR lpName);
+#define GetTextFace GetTextFaceW
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 #define GetTextExtentPoint32 GetTextExtentPoint32W
 BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit,
                                   LPINT lpnDx, LPSIZE lpSize);
+#define GetTextExtentExPoint GetTextExtentExPointW
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                         const INT* lpDx);
 #define ExtTextOut ExtTextOutW

@@ -86,6 +86,14 @@
 #define DWL_MSGRESULT 0
 #define DWL_DLGPROC 4
 #define DWL_USER 8
+#define GWLP_WNDPROC GWL_WNDPROC
+#define GWLP_HINSTANCE GWL_HINSTANCE
+#define GWLP_HWNDPARENT GWL_HWNDPARENT
+#define GWLP_USERDATA GWL_USERDATA
+#define GWLP_ID GWL_ID
+#define DWLP_MSGRESULT DWL_MSGRESULT
+#define DWLP_DLGPROC DWL_DLGPROC
+#define DWLP_USER DWL_USER
 
 // GetWindow relations.
 #define GW_HWNDFIRST 0
@@ -378,6 +386,7 @@
 #define CB_GETITEMHEIGHT 0x0154
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
+#define CB_GETCOMBOBOXINFO 0x0164
 #define CBN_ERRSPACE (-1)
 #define CBN_SELCHANGE 1
 #define CBN_DBLCLK 2
@@ -389,6 +398,20 @@
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
+
+// RedrawWindow.
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
 
 // DrawText formats.
 #define DT_TOP 0x00000000
@@ -605,6 +628,8 @@ typedef struct tagWNDCLASSW {
   LPCWSTR lpszClassName;
 } WNDCLASSW, *PWNDCLASSW, *LPWNDCLASSW;
 typedef WNDCLASSW WNDCLASS;
+typedef PWNDCLASSW PWNDCLASS;
+typedef LPWNDCLASSW LPWNDCLASS;
 
 typedef struct tagCREATESTRUCTW {
   LPVOID lpCreateParams;
@@ -651,6 +676,21 @@ typedef struct tagWINDOWPOS {
   UINT flags;
 } WINDOWPOS, *LPWINDOWPOS, *PWINDOWPOS;
 
+// What CB_GETCOMBOBOXINFO tells of a combo box: where its edit or selection field and its
+// button are (client coordinates), whether the list is open (the button pressed), the box, and
+// the list window while the list is open.
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+#define STATE_SYSTEM_PRESSED 0x00000008
+typedef struct tagCOMBOBOXINFO {
+  DWORD cbSize;
+  RECT rcItem;
+  RECT rcButton;
+  DWORD stateButton;
+  HWND hwndCombo;
+  HWND hwndItem;
+  HWND hwndList;
+} COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
+
 typedef struct tagNMHDR {
   HWND hwndFrom;
   UINT_PTR idFrom;
@@ -690,10 +730,8 @@ typedef struct {
 } DLGITEMTEMPLATE, *PDLGITEMTEMPLATE, *LPDLGITEMTEMPLATE;
 #pragma pack(pop)
 
-#ifdef __cplusplus
-static_assert(sizeof(DLGTEMPLATE) == 18, "DLGTEMPLATE is 18 bytes");
-static_assert(sizeof(DLGITEMTEMPLATE) == 18, "DLGITEMTEMPLATE is 18 bytes");
-#endif
+CE_STATIC_ASSERT(sizeof(DLGTEMPLATE) == 18, "DLGTEMPLATE is 18 bytes");
+CE_STATIC_ASSERT(sizeof(DLGITEMTEMPLATE) == 18, "DLGITEMTEMPLATE is 18 bytes");
 
 #define MAKEINTATOM(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 
@@ -704,6 +742,10 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass);
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
 BOOL WINAPI GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass);
 int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
+#define RegisterClass RegisterClassW
+#define UnregisterClass UnregisterClassW
+#define GetClassInfo GetClassInfoW
+#define GetClassName GetClassNameW
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X,
                             int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam);
@@ -738,12 +780,16 @@ LONG_PTR WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 #define SetWindowLong SetWindowLongW
 #define GetWindowLongPtrW GetWindowLongW
 #define SetWindowLongPtrW SetWindowLongW
+#define GetWindowLongPtr GetWindowLongPtrW
+#define SetWindowLongPtr SetWindowLongPtrW
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+#define CallWindowProc CallWindowProcW
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 int WINAPI GetWindowTextLengthW(HWND hWnd);
 #define SetWindowText SetWindowTextW
 #define GetWindowText GetWindowTextW
+#define GetWindowTextLength GetWindowTextLengthW
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 #define DefWindowProc DefWindowProcW
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
@@ -781,6 +827,7 @@ LONG WINAPI GetMessageTime(void);
 #define PeekMessage PeekMessageW
 #define DispatchMessage DispatchMessageW
 #define IsDialogMessage IsDialogMessageW
+#define PostThreadMessage PostThreadMessageW
 
 // Timers.
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
@@ -791,6 +838,12 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL WINAPI UpdateWindow(HWND hWnd);
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+// Invalidates (RDW_INVALIDATE, with RDW_ERASE and RDW_FRAME) or validates (RDW_VALIDATE) the
+// region, else the rectangle, else the client area; RDW_ALLCHILDREN takes the children in too.
+// RDW_UPDATENOW paints at once, RDW_ERASENOW erases at once. With a NULL window every top-level
+// window is concerned (the rectangle is then ignored). RDW_INTERNALPAINT, RDW_NOINTERNALPAINT
+// and RDW_NOCHILDREN are accepted and change nothing.
+BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 HDC WINAPI GetDC(HWND hWnd);
@@ -833,6 +886,12 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDia
 #define DialogBox DialogBoxW
 #define CreateDialogParam CreateDialogParamW
 #define DialogBoxParam DialogBoxParamW
+#define CreateDialogIndirectW(inst, tmpl, parent, proc) CreateDialogIndirectParamW(inst, tmpl, parent, proc, 0)
+#define DialogBoxIndirectW(inst, tmpl, parent, proc) DialogBoxIndirectParamW(inst, tmpl, parent, proc, 0)
+#define CreateDialogIndirect CreateDialogIndirectW
+#define DialogBoxIndirect DialogBoxIndirectW
+#define CreateDialogIndirectParam CreateDialogIndirectParamW
+#define DialogBoxIndirectParam DialogBoxIndirectParamW
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
 LONG WINAPI GetDialogBaseUnits(void);
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
@@ -846,6 +905,8 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 #define SendDlgItemMessage SendDlgItemMessageW
 #define SetDlgItemText SetDlgItemTextW
+#define GetDlgItemText GetDlgItemTextW
+#define DefDlgProc DefDlgProcW
 
 // Resources of the window manager. With a NULL buffer LoadStringW returns the read-only address
 // of the string inside the resource (pointer-sized so that nothing is truncated).
@@ -856,6 +917,7 @@ HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 #define LoadIcon LoadIconW
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+#define LoadCursor LoadCursorW
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 #define LoadImage LoadImageW
 BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,

@@ -8,8 +8,7 @@
 // the process with WinMain's result.
 #include <windows.h>
 
-#include <vector>
-
+#include "coredll/kernel/command_line.h"
 #include "coredll/modules/process_start.h"
 #include "startup/command_line.h"
 
@@ -20,8 +19,6 @@ __attribute__((constructor(101))) void start_runtime() { ce::modules::start_proc
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::u16string line = ce::startup::command_line(argc, argv);
-  std::vector<WCHAR> buffer(line.begin(), line.end());
-  buffer.push_back(0);
-  return WinMain(GetModuleHandleW(nullptr), nullptr, buffer.data(), SW_SHOW);
+  ce::kernel::set_command_line(ce::startup::command_line(argc, argv));
+  return WinMain(GetModuleHandleW(nullptr), nullptr, GetCommandLineW(), SW_SHOW);
 }

@@ -51,7 +51,7 @@ TEST(HostProtocol, LoadCreateReadyAndLayOut) {
   EXPECT_EQ(host.items()[1]->record.fOptions, TRUE);
   EXPECT_EQ(host.items()[1]->record.hwndCustom, host.items()[1]->window);
 
-  HANDLE ready = OpenEventW(EVENT_ALL_ACCESS, FALSE, ce::shell::kShellReadyEvent);
+  HANDLE ready = OpenEventW(EVENT_ALL_ACCESS, FALSE, SHELL_API_READY_EVENT);
   ASSERT_NE(ready, nullptr);
   EXPECT_EQ(WaitForSingleObject(ready, 0), WAIT_OBJECT_0);
   t.stop();

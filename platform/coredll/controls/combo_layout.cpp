@@ -17,6 +17,17 @@ ComboMetrics combo_metrics(int text_height, int dpi) {
   return m;
 }
 
+BoxParts box_parts(const RECT& client, const ComboMetrics& m, int dpi) {
+  int pad = std::max(1, dpi / 96);
+  BoxParts p;
+  p.button = RECT{client.right - kBorder - m.button_width, client.top + kBorder, client.right - kBorder,
+                  client.bottom - kBorder};
+  p.divider = RECT{p.button.left - 1, p.button.top, p.button.left, p.button.bottom};
+  p.field = RECT{client.left + kBorder + pad, client.top + kBorder + pad, p.divider.left - pad,
+                 client.bottom - kBorder - pad};
+  return p;
+}
+
 DropPlacement place_drop_list(const RECT& box, int list_height, int item_height, int count, const RECT& bounds) {
   DropPlacement p;
   item_height = std::max(1, item_height);

@@ -14,6 +14,15 @@ struct ComboMetrics {
 };
 ComboMetrics combo_metrics(int text_height, int dpi);
 
+// The parts of the closed box whose client rectangle is `client`: the arrow button along its
+// right border, and the selection field left of the button's dividing line, inset by the pad.
+struct BoxParts {
+  RECT button{};
+  RECT divider{};
+  RECT field{};
+};
+BoxParts box_parts(const RECT& client, const ComboMetrics& m, int dpi);
+
 struct DropPlacement {
   RECT rect{};       // screen coordinates of the list window, border included
   bool above = false;

@@ -81,15 +81,14 @@ void paint_box(HWND combo, HDC hdc, const ComboState& s) {
   if (brush) FillRect(hdc, &rc, brush);
   frame(hdc, rc, enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT));
 
-  RECT button{rc.right - 1 - m.button_width, rc.top + 1, rc.right - 1, rc.bottom - 1};
+  BoxParts parts = box_parts(rc, m, screen_dpi());
+  const RECT& button = parts.button;
   bool open = s.list != nullptr;
   fill(hdc, button, open ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_WINDOW));
-  RECT line{button.left - 1, button.top, button.left, button.bottom};
-  fill(hdc, line, enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT));
+  fill(hdc, parts.divider, enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT));
   arrow(hdc, button, true, open ? GetSysColor(COLOR_WINDOW) : ink);
 
-  int pad = std::max(1, screen_dpi() / 96);
-  RECT field{rc.left + 1 + pad, rc.top + 1 + pad, line.left - pad, rc.bottom - 1 - pad};
+  const RECT& field = parts.field;
   const auto* entry = s.items.at(s.items.selection());
   HGDIOBJ old = SelectObject(hdc, font_or_system(s.font));
   SetBkMode(hdc, TRANSPARENT);
@@ -101,7 +100,7 @@ void paint_box(HWND combo, HDC hdc, const ComboState& s) {
   }
   if (entry) {
     RECT text = field;
-    text.left += pad;
+    text.left += std::max(1, screen_dpi() / 96);
     draw_text(hdc, entry->text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   SelectObject(hdc, old);

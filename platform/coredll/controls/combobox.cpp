@@ -219,6 +219,20 @@ LRESULT CALLBACK combo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return s.list ? TRUE : FALSE;
     case CB_GETITEMHEIGHT:
       return metrics_of(hwnd, s).item_height;
+    case CB_GETCOMBOBOXINFO: {
+      auto* info = reinterpret_cast<COMBOBOXINFO*>(lp);
+      if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+      RECT rc{};
+      GetClientRect(hwnd, &rc);
+      BoxParts parts = box_parts(rc, metrics_of(hwnd, s), screen_dpi());
+      info->rcItem = parts.field;
+      info->rcButton = parts.button;
+      info->stateButton = s.list ? STATE_SYSTEM_PRESSED : 0;
+      info->hwndCombo = hwnd;
+      info->hwndItem = nullptr;  // a drop-down list has no edit window
+      info->hwndList = s.list;
+      return TRUE;
+    }
     case CB_GETDROPPEDCONTROLRECT: {
       auto* out = reinterpret_cast<RECT*>(lp);
       if (!out) return CB_ERR;

@@ -1,4 +1,5 @@
-// The platform's own formatting functions: swprintf and vswprintf without a count, _snwprintf,
+// The platform's own formatting functions: swprintf and vswprintf without a count (also as
+// _swprintf and _vswprintf, for C), _snwprintf,
 // and the window manager's wsprintfW, which never writes more than 1024 characters.
 #include <windows.h>
 
@@ -26,6 +27,18 @@ int vswprintf(wchar_t* buffer, const wchar_t* format, va_list args) {
 }
 
 int swprintf(wchar_t* buffer, const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = vswprintf(buffer, format, args);
+  va_end(args);
+  return n;
+}
+
+extern "C" int _vswprintf(wchar_t* buffer, const wchar_t* format, va_list args) {
+  return vswprintf(buffer, format, args);
+}
+
+extern "C" int _swprintf(wchar_t* buffer, const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
   int n = vswprintf(buffer, format, args);

@@ -1,4 +1,5 @@
-// BitBlt, StretchBlt and PatBlt.
+// BitBlt, StretchBlt, PatBlt, and TransparentImage (a stretched copy that leaves the pixels of
+// one source colour out).
 //
 // Stretching picks, for each destination pixel, the source pixel under its centre (nearest
 // pixel, no blending), so a copy of equal sizes is exact. A negative width or height counts
@@ -43,7 +44,9 @@ struct SourceColours {
   }
 };
 
-BOOL blit(HDC hdst, int xd, int yd, int wd, int hd, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop) {
+// With `transparent`, source pixels of that colour (a pixel value) leave the destination as it is.
+BOOL blit(HDC hdst, int xd, int yd, int wd, int hd, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop,
+          const uint32_t* transparent = nullptr) {
   Dc* dst = find_as<Dc>(hdst);
   if (!dst) return FALSE;
   uint8_t index = rop_index(rop);
@@ -115,6 +118,7 @@ BOOL blit(HDC hdst, int xd, int yd, int wd, int hd, HDC hsrc, int xs, int ys, in
         if (src_row) {
           int view_x = columns[size_t(x - a.left)];
           if (view_x < 0 || view_x >= source.width) continue;
+          if (transparent && (src_row[view_x] & 0xFFFFFF) == (*transparent & 0xFFFFFF)) continue;
           s = colours(src_row[view_x]);
         }
         uint32_t p = pattern.none ? 0 : pattern.at(x, y);
@@ -150,6 +154,28 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (w < 0) x += w, w = -w;
   if (h < 0) y += h, h = -h;
   return blit(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
+}
+
+// The source is a device context or a bitmap; sizes must be positive.
+BOOL WINAPI TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG DstCy, HANDLE hSrc, LONG SrcX,
+                             LONG SrcY, LONG SrcCx, LONG SrcCy, COLORREF TransparentColor) {
+  auto guard = lock();
+  if (DstCx < 0 || DstCy < 0 || SrcCx <= 0 || SrcCy <= 0) {
+    fail_quietly(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  uint32_t key = to_pixel(TransparentColor);
+  Object* source = find(hSrc);
+  if (!source) return FALSE;
+  if (source->kind() != Kind::Bitmap)
+    return blit(hdcDest, DstX, DstY, DstCx, DstCy, static_cast<HDC>(hSrc), SrcX, SrcY, SrcCx, SrcCy, SRCCOPY, &key);
+  HDC memory = CreateCompatibleDC(hdcDest);
+  if (!memory) return FALSE;
+  HGDIOBJ old = SelectObject(memory, hSrc);
+  BOOL ok = old && blit(hdcDest, DstX, DstY, DstCx, DstCy, memory, SrcX, SrcY, SrcCx, SrcCy, SRCCOPY, &key);
+  if (old) SelectObject(memory, old);
+  DeleteDC(memory);
+  return ok;
 }
 
 }  // extern "C"
