@@ -215,6 +215,16 @@ TEST(HostLoading, BadEntriesAreLoggedAndLeftOut) {
   EXPECT_EQ(host.selected(), -1);
 }
 
+// The record holds 31 characters of name; an item cut to them would read another item's settings.
+TEST(HostLoading, ANameLongerThanTheRecordHoldsIsLeftOut) {
+  const std::string fits(31, 'F'), too_long(32, 'L');
+  HostTest t(Device{240, 320, 96, today_item(fits, kProbe) + today_item(too_long, kProbe)});
+  ce::shell::TodayHost& host = t.start();
+  ASSERT_EQ(host.items().size(), 1u);
+  EXPECT_EQ(t.log("shell:"), (Lines{"shell: Today item " + too_long + ": the name is longer than 31 characters"}));
+  EXPECT_EQ(t.take("probe " + fits + ": create").size(), 1u);
+}
+
 TEST(HostLoading, DevicePathsResolveThroughTheProgramMap) {
   HostTest t(Device{240, 320, 96, today_item("Mapped", "\\windows\\probe_item.dll")});
   ASSERT_TRUE(ce::device::current().launcher().set_program("\\windows\\probe_item.dll", kProbe));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ce-c++-test.sh CE_CXX: builds a library (-shared, --def, --rc) and a program with ce-c++, and
-# runs the program on the library.
+# runs the program on the library; builds a program of C and C++ sources; builds libraries with
+# each usual spelling of DllMain and sees the loader call it, and refuses those it cannot call.
 set -euo pipefail
 ce_cxx="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,4 +28,54 @@ if "$ce_cxx" -shared "$here/plugin.cpp" --def "$work/bad.def" -o "$work/bad.dll"
   echo "a bad .def was accepted"; exit 1
 fi
 grep -q 'bad.def:2: ordinal "0"' "$work/err" || { cat "$work/err"; exit 1; }
+# C and C++ in one program, each compiled as itself.
+"$ce_cxx" -Wall -Wextra -Werror "$here/mixed_main.c" "$here/mixed_part.cpp" -o "$work/mixed"
+set +e
+CE_LOG="$work/mixed.log" "$work/mixed" one "two words"
+status=$?
+set -e
+[ "$status" = 3 ] || { echo "the mixed program exited with $status"; cat "$work/mixed.log"; exit 1; }
+
+# DllMain in each usual spelling: the loader calls it on attach and on detach.
+host="$work/entry_host"
+printf '#include <windows.h>\nint WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPWSTR cmd, int s) {\n  HMODULE m = LoadLibraryW(cmd);\n  if (!m) return 1;\n  FreeLibrary(m);\n  return 3;\n}\n' > "$work/entry_host.cpp"
+"$ce_cxx" "$work/entry_host.cpp" -o "$host"
+body='{ (void)h; (void)r; OutputDebugStringW(reason == DLL_PROCESS_ATTACH ? L"entry: attach" : reason == DLL_PROCESS_DETACH ? L"entry: detach" : L"entry: other"); return TRUE; }'
+n=0
+while IFS='|' read -r ext spelling; do
+  n=$((n + 1))
+  printf '#include <windows.h>\n%s %s\n' "$spelling" "$body" > "$work/entry$n.$ext"
+  "$ce_cxx" -shared "$work/entry$n.$ext" -o "$work/entry$n.dll"
+  set +e
+  CE_LOG="$work/entry$n.log" "$host" "$work/entry$n.dll"
+  status=$?
+  set -e
+  if [ "$status" != 3 ] || [ "$(cat "$work/entry$n.log")" != "$(printf 'entry: attach\nentry: detach')" ]; then
+    echo "$ext: $spelling: exit code $status, log:"; cat "$work/entry$n.log"; exit 1
+  fi
+done <<'SPELLINGS'
+c|BOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r)
+c|BOOL WINAPI DllMain(HANDLE h, DWORD reason, LPVOID r)
+c|BOOL APIENTRY DllMain(HMODULE h, DWORD reason, LPVOID r)
+cpp|BOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r)
+cpp|BOOL WINAPI DllMain(HANDLE h, DWORD reason, LPVOID r)
+cpp|BOOL APIENTRY DllMain(HMODULE h, ULONG reason, LPVOID r)
+cpp|extern "C" BOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r)
+cpp|extern "C" BOOL WINAPI DllMain(HANDLE h, DWORD reason, LPVOID r)
+SPELLINGS
+
+# A DllMain the loader cannot call fails the build, and no library is left behind.
+n=0
+while IFS='|' read -r spelling expected; do
+  n=$((n + 1))
+  printf '#include <windows.h>\n%s %s\n' "$spelling" "$body" > "$work/bad_entry$n.cpp"
+  if "$ce_cxx" -shared "$work/bad_entry$n.cpp" -o "$work/bad_entry$n.dll" 2>"$work/err"; then
+    echo "built a library whose DllMain cannot be called: $spelling"; exit 1
+  fi
+  grep -qF "$expected" "$work/err" || { echo "$spelling:"; cat "$work/err"; exit 1; }
+  [ ! -e "$work/bad_entry$n.dll" ] || { echo "$spelling: the library was left behind"; exit 1; }
+done <<'SPELLINGS'
+BOOL WINAPI DllMain(HINSTANCE h, unsigned long reason, void* r)|cannot call DllMain(HINSTANCE__*, unsigned long, void*)
+static BOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r)|DllMain is static
+SPELLINGS
 echo ok

@@ -68,6 +68,35 @@ TEST_F(ComboTest, Messages) {
   EXPECT_TRUE(commands().empty());  // messages from the program notify nothing
 }
 
+TEST_F(ComboTest, ComboBoxInfoNamesTheFieldTheButtonAndTheOpenList) {
+  HWND c = make(10, 3);
+  COMBOBOXINFO info{};
+  EXPECT_FALSE(SendMessageW(c, CB_GETCOMBOBOXINFO, 0, LPARAM(&info))) << "cbSize must be set";
+  EXPECT_FALSE(SendMessageW(c, CB_GETCOMBOBOXINFO, 0, 0));
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(SendMessageW(c, CB_GETCOMBOBOXINFO, 0, LPARAM(&info)));
+  RECT client{};
+  GetClientRect(c, &client);
+  EXPECT_EQ(info.hwndCombo, c);
+  EXPECT_EQ(info.hwndItem, nullptr);
+  EXPECT_EQ(info.hwndList, nullptr);
+  EXPECT_EQ(info.stateButton, 0u);
+  // The button along the right border, the field left of it, both inside the frame.
+  EXPECT_EQ(info.rcButton.right, client.right - 1);
+  EXPECT_EQ(info.rcButton.top, client.top + 1);
+  EXPECT_EQ(info.rcButton.bottom, client.bottom - 1);
+  EXPECT_GT(info.rcButton.right - info.rcButton.left, 0);
+  EXPECT_LT(info.rcItem.right, info.rcButton.left);
+  EXPECT_GT(info.rcItem.left, client.left);
+  EXPECT_LT(info.rcItem.top, info.rcItem.bottom);
+
+  SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(SendMessageW(c, CB_GETCOMBOBOXINFO, 0, LPARAM(&info)));
+  EXPECT_EQ(info.hwndList, list());
+  EXPECT_NE(info.hwndList, nullptr);
+  EXPECT_EQ(info.stateButton, DWORD(STATE_SYSTEM_PRESSED));
+}
+
 TEST_F(ComboTest, TapOpensTheListBelowAndATapOnAnEntryChoosesIt) {
   HWND c = make(10, 5, 120);  // room for the five entries under the box
   SendMessageW(c, CB_SETCURSEL, 0, 0);

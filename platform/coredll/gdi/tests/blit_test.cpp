@@ -263,3 +263,48 @@ TEST(GdiBlit, BadArgumentsFailWithoutDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 source: red and the key colour on top, green and the key colour below.
+constexpr uint32_t kKey = 0xFF00FF;
+struct Keyed : MemoryBitmap {
+  Keyed() : MemoryBitmap(2, 2, kKey) {
+    set(0, 0, kRed);
+    set(0, 1, kGreen);
+  }
+};
+
+TEST(GdiTransparentImage, TheKeyColourLeavesTheDestinationFromADcOrABitmap) {
+  Keyed src;
+  for (bool from_bitmap : {false, true}) {
+    TestSurface dst(4, 4);
+    HANDLE source = src.dc;
+    if (from_bitmap) {
+      SelectObject(src.dc, src.previous);  // a bitmap is drawn from while selected nowhere
+      source = src.bitmap;
+    }
+    ASSERT_TRUE(TransparentImage(dst.dc(), 0, 0, 4, 4, source, 0, 0, 2, 2, RGB(0xFF, 0x00, 0xFF))) << from_bitmap;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        uint32_t expected = x < 2 ? (y < 2 ? kRed : kGreen) : 0xFFFFFFu;  // stretched 2:1, the key column kept out
+        EXPECT_EQ(dst.at(x, y), expected) << x << "," << y << (from_bitmap ? " from the bitmap" : " from the DC");
+      }
+    if (from_bitmap) SelectObject(src.dc, src.bitmap);
+  }
+}
+
+TEST(GdiTransparentImage, RefusesSizesThatAreNotPositiveAndBadSources) {
+  Keyed src;
+  TestSurface dst(4, 4);
+  EXPECT_FALSE(TransparentImage(dst.dc(), 0, 0, 4, 4, src.dc, 0, 0, 0, 2, 0));
+  EXPECT_FALSE(TransparentImage(dst.dc(), 0, 0, -4, 4, src.dc, 0, 0, 2, 2, 0));
+  EXPECT_FALSE(TransparentImage(dst.dc(), 0, 0, 4, 4, nullptr, 0, 0, 2, 2, 0));
+  HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  EXPECT_FALSE(TransparentImage(dst.dc(), 0, 0, 4, 4, pen, 0, 0, 2, 2, 0));
+  DeleteObject(pen);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
+}  // namespace
