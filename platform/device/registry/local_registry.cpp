@@ -38,7 +38,10 @@ class LocalRegistry final : public Registry {
     if (!reg::parse_reg(text, sections, error)) {
       throw std::runtime_error("registry hive " + path_ + ": " + error);
     }
-    if (auto cut = reg::hive_cut(text, sections)) warn_cut(*cut);
+    if (auto cut = reg::hive_cut(text, sections)) {
+      warn_cut(*cut);
+      ++generation_;  // the next save writes the hive whole again, even with nothing changed
+    }
     reg::apply_reg(tree_, sections);
     log_.write("registry: loaded " + path_ + " (" + std::to_string(tree_.key_count() - tree_.roots().size()) + " keys)");
   }

@@ -72,14 +72,14 @@ TEST(Integrity, AHiveCutShortIsReportedAndKeptBesideTheNewOne) {
       auto r = make_local_registry(hive, log);
       EXPECT_EQ(said(log, "looks cut short"), c.cut);
       EXPECT_EQ(std::filesystem::exists(hive + ".bad-1"), c.cut);
-      create(*r, u"Changed");
       ASSERT_EQ(r->flush_all(), ERROR_SUCCESS);
     }
     if (!c.cut) continue;
     EXPECT_EQ(read_file(hive + ".bad-1"), c.text);
     EXPECT_EQ(mode_of(hive + ".bad-1"), 0600u);
     EXPECT_TRUE(said(log, hive + ".bad-1")) << log.lines.front();
-    // The save over it is whole; a second cut file is kept under the next number.
+    // The save over it (made with nothing changed) is whole; a second cut file is kept under
+    // the next number.
     MemoryLog again;
     make_local_registry(hive, again);
     EXPECT_FALSE(said(again, "looks cut short"));
