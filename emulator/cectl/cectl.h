@@ -63,6 +63,10 @@ void expect_count(const Args& args, size_t min, size_t max, const char* usage);
 
 int cmd_status(Session& s, Args& a);
 int cmd_time(Session& s, Args& a);
+// The subcommands of time that speak of the wall clock (cmd_clock.cpp).
+int time_date(Session& s, Args& a);
+int time_set(Session& s, Args& a);
+int time_zone(Session& s, Args& a);
 int cmd_quit(Session& s, Args& a);
 int cmd_log(Session& s, Args& a);
 int cmd_events(Session& s, Args& a);

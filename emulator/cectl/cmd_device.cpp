@@ -61,7 +61,12 @@ int cmd_time(Session& s, Args& a) {
     s.print(Json::object().set("now_ms", now).set("clock", clock.is_virtual() ? "virtual" : "real"), std::to_string(now) + " ms");
     return 0;
   }
-  expect_count(a, 0, 0, "time | time advance MS");
+  if (!a.empty() && (a[0] == "date" || a[0] == "set" || a[0] == "zone")) {
+    const std::string sub = a[0];
+    a.erase(a.begin());
+    return sub == "date" ? time_date(s, a) : sub == "set" ? time_set(s, a) : time_zone(s, a);
+  }
+  expect_count(a, 0, 0, "time | time advance MS | time date | time set DATE TIME | time zone ...");
   uint64_t now = clock.now_ms();
   s.print(Json::object().set("now_ms", now).set("clock", clock.is_virtual() ? "virtual" : "real"),
           std::to_string(now) + " ms (" + (clock.is_virtual() ? "virtual" : "real") + " clock)");

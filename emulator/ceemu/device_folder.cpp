@@ -60,6 +60,7 @@ DeviceFolder prepare_device_folder(const std::string& dir) {
   keep_private(f.dir);
   f.hive = f.dir + "/registry.reg";
   f.log = f.dir + "/device.log";
+  f.time = f.dir + "/time.txt";
   f.socket = f.dir + "/run/ceemu.sock";
   if (fs::exists(f.dir + "/programs.map", ec)) f.programs = f.dir + "/programs.map";
   return f;

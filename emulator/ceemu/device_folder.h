@@ -3,6 +3,7 @@
 //   DIR/registry.reg   the registry hive (.reg text), loaded at boot, saved on flush and quit
 //   DIR/programs.map   the program map, when present
 //   DIR/device.log     the device log, appended to
+//   DIR/time.txt       the clock setting and the time zone, once either is set
 //   DIR/run/           the private folder of the device socket (ceemu.sock) and of the lock
 //                      (ceemu.lock) that the ceemu serving the device holds
 //
@@ -23,6 +24,7 @@ struct DeviceFolder {
   std::string dir;
   std::string hive;
   std::string log;
+  std::string time;
   std::string programs;  // empty when the folder has no program map
   std::string socket;    // the default socket path
 };

@@ -158,6 +158,7 @@ int run(const Options& o) {
     }
     boot.hive_path = folder.hive;
     boot.log_path = folder.log;
+    boot.time_path = folder.time;
     boot.programs_path = folder.programs;
   }
   if (!o.program_map.empty()) boot.programs_path = fs::absolute(o.program_map).string();

@@ -28,7 +28,7 @@ class PrivateDevice final : public Device {
         objects_(make_local_objects(*clock_, *log_)),
         registry_(make_local_registry(options.hive_path, *log_)),
         screen_(options.screen),
-        drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info)),
+        drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info, options.time_path)),
         launcher_(make_local_launcher(*this, *objects_, *log_, options)) {
     if (options.power_manager)
       power_ = std::make_unique<PowerManager>(*clock_, *log_, *objects_, *registry_, *drivers_);
@@ -127,6 +127,7 @@ BootOptions BootOptions::from_environment() {
   }
   if (const char* v = std::getenv("CE_PROGRAMS"); v && *v) o.programs_path = v;
   if (const char* v = std::getenv("CE_OEM_INFO"); v) o.oem_info = v;
+  if (const char* v = std::getenv("CE_TIME"); v && *v) o.time_path = v;
   if (const char* v = std::getenv("CE_SCREEN"); v && *v) {
     if (std::optional<Screen> screen = parse_screen(v)) {
       o.screen.width = screen->width;

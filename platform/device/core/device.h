@@ -44,6 +44,7 @@ struct Screen {
 //              the size it has in that orientation
 //   CE_PROGRAMS  path of the program map (drivers/program_map.h; absent: no programs)
 //   CE_OEM_INFO  the OEM information text that names the handset model
+//   CE_TIME    path of the time file: the clock setting and the time zone (absent: in memory)
 struct BootOptions {
   std::string hive_path;
   std::string log_path;
@@ -51,6 +52,7 @@ struct BootOptions {
   Screen screen;
   std::string programs_path;
   std::string oem_info = "Pocket PC handset";
+  std::string time_path;
   // The socket this device is served on (by ceemu); the programs it starts reach it there
   // (CE_DEVICE) instead of booting private devices of their own.
   std::string device_socket;
@@ -107,7 +109,10 @@ std::unique_ptr<Objects> make_local_objects(Clock& clock, Log& log);
 // Loads the hive when a path is given; throws std::runtime_error naming the file, the line and
 // the problem when the hive is malformed (the file is left untouched).
 std::unique_ptr<Registry> make_local_registry(const std::string& hive_path, Log& log);
-std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& log, const std::string& oem_info);
+// Loads the time file when a path is given; throws std::runtime_error naming the file and the
+// line when it is malformed.
+std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& log, const std::string& oem_info,
+                                            const std::string& time_path);
 // Loads the program map when a path is given; throws std::runtime_error naming the file and the
 // line when it is malformed.
 std::unique_ptr<Launcher> make_local_launcher(Device& device, Objects& objects, Log& log, const BootOptions& options);

@@ -1,5 +1,5 @@
 // The device's drivers: the power driver, the stream devices ("BAT2:", the backpack battery),
-// the hardware layer, the display driver and the OEM information text.
+// the hardware layer, the display driver, the OEM information text and the real-time clock.
 //
 // Every call takes and returns values, so that the same interface can be served over a socket:
 // handset programs reach it through coredll, and tests and the emulator's control command
@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "device/drivers/real_time_clock.h"
 
 namespace ce::device {
 
@@ -165,6 +167,14 @@ class Drivers {
   // The OEM information text (UTF-8) that names the handset model.
   virtual std::string oem_info() const = 0;
   virtual void set_oem_info(const std::string& text) = 0;
+
+  // The real-time clock (real_time_clock.h): milliseconds since 1601-01-01 UTC, and the time
+  // zone. The setters return false, changing nothing, when the setting cannot be kept or the
+  // zone is refused.
+  virtual int64_t system_time_ms() = 0;
+  virtual bool set_system_time_ms(int64_t ms) = 0;
+  virtual TimeZone time_zone() = 0;
+  virtual bool set_time_zone(const TimeZone& zone) = 0;
 };
 
 }  // namespace ce::device

@@ -19,8 +19,8 @@ namespace {
 
 class LocalDrivers final : public Drivers {
  public:
-  LocalDrivers(Device& device, Clock& clock, Log& log, std::string oem_info)
-      : device_(device), clock_(clock), log_(log), oem_info_(std::move(oem_info)) {
+  LocalDrivers(Device& device, Clock& clock, Log& log, std::string oem_info, const std::string& time_path)
+      : device_(device), clock_(clock), log_(log), oem_info_(std::move(oem_info)), rtc_(clock, time_path) {
     auto backpack = std::make_unique<BackpackDriver>();
     backpack_ = backpack.get();
     streams_.add("BAT2:", std::move(backpack));
@@ -174,6 +174,11 @@ class LocalDrivers final : public Drivers {
     oem_info_ = text;
   }
 
+  int64_t system_time_ms() override { return rtc_.system_time_ms(); }
+  bool set_system_time_ms(int64_t ms) override { return rtc_.set_system_time_ms(ms); }
+  TimeZone time_zone() override { return rtc_.time_zone(); }
+  bool set_time_zone(const TimeZone& zone) override { return rtc_.set_time_zone(zone); }
+
  private:
   // Brings the battery model up to the clock's present.
   void advance() {
@@ -197,6 +202,7 @@ class LocalDrivers final : public Drivers {
   std::map<uint32_t, uint64_t> hal_counts_;
   bool display_refusing_ = false;
   std::string oem_info_;
+  RealTimeClock rtc_;  // guards itself
   std::mutex listener_mutex_;  // held while the listener runs
   std::function<void()> listener_;
   std::mutex rotation_mutex_;
@@ -206,8 +212,9 @@ class LocalDrivers final : public Drivers {
 
 }  // namespace
 
-std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& log, const std::string& oem_info) {
-  return std::make_unique<LocalDrivers>(device, clock, log, oem_info);
+std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& log, const std::string& oem_info,
+                                            const std::string& time_path) {
+  return std::make_unique<LocalDrivers>(device, clock, log, oem_info, time_path);
 }
 
 }  // namespace ce::device

@@ -138,6 +138,36 @@ template <> BatteryModel get<BatteryModel>(Reader& r) {
   return m;
 }
 
+void put(Writer& w, const TimeZone& v) {
+  w.i64(v.bias).text(v.standard_name).i64(v.standard_bias);
+  for (uint16_t f : v.standard_date) w.u64(f);
+  w.text(v.daylight_name).i64(v.daylight_bias);
+  for (uint16_t f : v.daylight_date) w.u64(f);
+}
+template <> TimeZone get<TimeZone>(Reader& r) {
+  TimeZone z;
+  auto bias = [&](const char* name) {
+    int64_t b = r.i64(name);
+    if (b < INT32_MIN || b > INT32_MAX) throw ProtocolError(std::string(name) + " out of range");
+    return int32_t(b);
+  };
+  auto date = [&](std::array<uint16_t, 8>& d) {
+    for (uint16_t& f : d) {
+      uint32_t v = r.u32("date");
+      if (v > 0xFFFF) throw ProtocolError("date field out of range");
+      f = uint16_t(v);
+    }
+  };
+  z.bias = bias("bias");
+  z.standard_name = r.text("standard_name");
+  z.standard_bias = bias("standard_bias");
+  date(z.standard_date);
+  z.daylight_name = r.text("daylight_name");
+  z.daylight_bias = bias("daylight_bias");
+  date(z.daylight_date);
+  return z;
+}
+
 void put(Writer& w, const BackpackState& v) {
   w.boolean(v.attached).bytes(v.record).boolean(v.failing).boolean(v.short_answer.has_value());
   w.u64(v.short_answer.value_or(0));

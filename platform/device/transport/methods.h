@@ -92,6 +92,10 @@ namespace ce::device::wire {
   X(OemGet, 133, "drivers.oem_info")                           \
   X(OemSet, 134, "drivers.set_oem_info")                       \
   X(DisplayRotate, 135, "drivers.rotate_display")              \
+  X(TimeGet, 136, "drivers.system_time")                       \
+  X(TimeSet, 137, "drivers.set_system_time")                   \
+  X(ZoneGet, 138, "drivers.time_zone")                         \
+  X(ZoneSet, 139, "drivers.set_time_zone")                     \
   X(Launch, 140, "launcher.launch")                            \
   X(Terminate, 141, "launcher.terminate")                      \
   X(Launches, 142, "launcher.launches")                        \

@@ -135,6 +135,26 @@ class RemoteDrivers final : public Drivers {
     Answer a(c_, w);
   }
 
+  int64_t system_time_ms() override {
+    auto w = request(M::TimeGet);
+    return Answer(c_, w)->i64("ms");
+  }
+  bool set_system_time_ms(int64_t ms) override {
+    auto w = request(M::TimeSet);
+    w.i64(ms);
+    return Answer(c_, w)->boolean("ok");
+  }
+  TimeZone time_zone() override {
+    auto w = request(M::ZoneGet);
+    Answer a(c_, w);
+    return wire::get<TimeZone>(*a);
+  }
+  bool set_time_zone(const TimeZone& zone) override {
+    auto w = request(M::ZoneSet);
+    wire::put(w, zone);
+    return Answer(c_, w)->boolean("ok");
+  }
+
  private:
   void flag(M m, bool v) {
     auto w = request(m);

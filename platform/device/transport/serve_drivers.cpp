@@ -154,6 +154,18 @@ bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     case M::OemGet:
       out.text(d.oem_info());
       return true;
+    case M::TimeGet:
+      out.i64(d.system_time_ms());
+      return true;
+    case M::TimeSet:
+      out.boolean(d.set_system_time_ms(in.i64("ms")));
+      return true;
+    case M::ZoneGet:
+      wire::put(out, d.time_zone());
+      return true;
+    case M::ZoneSet:
+      out.boolean(d.set_time_zone(wire::get<TimeZone>(in)));
+      return true;
     case M::OemSet:
       d.set_oem_info(in.text("text"));
       return true;

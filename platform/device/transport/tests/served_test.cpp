@@ -341,5 +341,25 @@ TEST_F(ServedDevice, AProcessThatDoesNotAnswerInTimeIsListedAsNotAnswering) {
   set_process_hooks({});
 }
 
+TEST_F(ServedDevice, TheClockSettingAndTheTimeZoneReachTheDeviceAndBack) {
+  auto control = controller();
+  TimeZone zone;
+  zone.bias = 300;
+  zone.standard_name = "EST";
+  zone.daylight_name = "EDT";
+  zone.daylight_bias = -60;
+  zone.daylight_date = {0, 3, 0, 2, 2, 0, 0, 0};
+  zone.standard_date = {0, 11, 0, 1, 2, 0, 0, 0};
+  ASSERT_TRUE(control->drivers().set_time_zone(zone));
+  EXPECT_EQ(device_->drivers().time_zone(), zone);
+  EXPECT_EQ(control->drivers().time_zone(), zone);
+  zone.bias = 24 * 60;
+  EXPECT_FALSE(control->drivers().set_time_zone(zone));
+  const int64_t noon = 13442666400000;  // 2026-12-25 10:00 UTC
+  ASSERT_TRUE(control->drivers().set_system_time_ms(noon));
+  EXPECT_LT(device_->drivers().system_time_ms() - noon, 5000);
+  EXPECT_LT(control->drivers().system_time_ms() - noon, 5000);
+}
+
 }  // namespace
 }  // namespace ce::device::transport
