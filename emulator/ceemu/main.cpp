@@ -1,10 +1,11 @@
 // ceemu: the emulated handset. Hosts one device (the same pieces a private device has, with the
 // power manager) and serves it on a Unix socket to the handset processes it starts and to cectl;
 // composes the screen and shows it in a desktop window (or headless, reached through cectl);
-// starts the shell, the Today screen that is home when a program ends. `cectl quit`, SIGTERM (or
-// another of the signals that end a program) or closing the window saves the registry, ends the
-// processes the device started and shuts down. A final save that fails makes the exit status 3
-// and is reported to the `cectl quit` that asked.
+// starts the shell, the Today screen that is home when a program ends, and starts it again when
+// it dies. `cectl quit`, SIGTERM (or another of the signals that end a program) or closing the
+// window asks every program to close (ending those that do not in time), then saves the registry
+// and shuts down. A final save that fails makes the exit status 3 and is reported to the
+// `cectl quit` that asked.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "../image/device_folder.h"
 #include "options.h"
 #include "screen_link.h"
+#include "shell_keeper.h"
 #include "winerror.h"
 
 namespace {
@@ -226,11 +228,11 @@ int run(const Options& o) {
   std::fflush(stdout);
 
   std::string shell = o.shell.value_or(ce::image::executable_folder() + "/ceshell");
+  std::unique_ptr<ShellKeeper> keeper;
   if (shell != "none" && (o.shell || fs::exists(shell))) {
-    ce::device::Launcher& launcher = device->launcher();
-    ce::device::Launched started = launcher.launch(device_path_of(launcher, shell), "", 1);
-    if (started.error) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", shell.c_str(), started.error);
-    else server->keep_started(started.pid, started.process);
+    keeper = std::make_unique<ShellKeeper>(*device, *server, device_path_of(device->launcher(), shell));
+    uint32_t error = 0;
+    if (!keeper->start(error)) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", shell.c_str(), error);
   }
 
   // The screen: composed from the device, shown by the front end on this thread.
@@ -262,7 +264,13 @@ int run(const Options& o) {
     quit.wait();
   }
   device->log().write("ceemu: quitting");
+  // The programs are asked to close (the shell closes its Today screen, so its items are
+  // destroyed and their libraries detached), those still running after a while are ended, and
+  // only then is the registry saved.
+  if (keeper) keeper->stop();
+  server->close_programs(std::chrono::seconds(5));
   server->end_processes(std::chrono::seconds(3));
+  keeper.reset();
   int32_t saved = device->shutdown();  // saves the registry
   if (saved) std::fprintf(stderr, "ceemu: the registry could not be saved (error %d; %s says why)\n", saved, boot.log_path.empty() ? "the log" : boot.log_path.c_str());
   quit.report_saved(saved);

@@ -37,6 +37,8 @@ class Compositor {
   Scene scene();
   // How many times a frame was composed.
   uint64_t compositions() const;
+  // The process whose window a stylus at a screen point reaches (SceneSource::process_at).
+  uint32_t process_at(int x, int y) { return source_.process_at(x, y); }
   // Which part of the navigation bar a point of the last frame falls on.
   NavBarPart hit_nav_bar(int x, int y);
   // Writes the current frame as PNG; false with the reason.

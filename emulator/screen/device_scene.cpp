@@ -63,4 +63,11 @@ Scene DeviceScene::scene() {
   return s;
 }
 
+uint32_t DeviceScene::process_at(int x, int y) {
+  for (const auto& w : ce::device::station().windows()) {
+    if (w.visible && x >= w.rect.left && x < w.rect.right && y >= w.rect.top && y < w.rect.bottom) return w.process_id;
+  }
+  return 0;
+}
+
 }  // namespace ce::screen

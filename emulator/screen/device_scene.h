@@ -22,6 +22,7 @@ class DeviceScene final : public SceneSource {
   // `power` may be null (a device without a power manager: the screen is always on).
   DeviceScene(ce::device::Device& device, ce::device::PowerManager* power, long long boot_minutes);
   Scene scene() override;
+  uint32_t process_at(int x, int y) override;
 
  private:
   ce::device::Device& device_;

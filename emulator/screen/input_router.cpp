@@ -48,11 +48,15 @@ void InputRouter::stylus(StylusAction action, int x, int y) {
       stroke_ = Stroke::Bar, bar_part_ = part;
       return;
     }
-    if (!scene.foreground_pid) {
+    // The process whose window is under the stylus takes the stroke (and brings that window
+    // to the front); where no window is, the foreground process.
+    uint32_t pid = compositor_.process_at(x, y);
+    if (!pid) pid = scene.foreground_pid;
+    if (!pid) {
       stroke_ = Stroke::Dropped;
       return;
     }
-    stroke_ = Stroke::Process, stroke_pid_ = scene.foreground_pid;
+    stroke_ = Stroke::Process, stroke_pid_ = pid;
     target_.stylus(stroke_pid_, action, x, y);
     return;
   }

@@ -1,5 +1,7 @@
-// Input from a front end, routed as the handset routes it: the stylus and the hardware keys go
-// to the foreground process (whose window manager finds the window), a tap on the navigation
+// Input from a front end, routed as the handset routes it: a stroke goes to the process of the
+// topmost window under the stylus (the foreground process where there is none), whose window
+// manager finds the window and brings it to the front; the hardware keys go to the foreground
+// process; a tap on the navigation
 // bar goes to the bar (its "ok" sends IDOK to the active window), and any input while the screen
 // is off only turns the screen on.
 //

@@ -36,6 +36,9 @@ class SceneSource {
  public:
   virtual ~SceneSource() = default;
   virtual Scene scene() = 0;
+  // The process of the topmost visible top-level window at a screen point; 0 when there is
+  // none (or the source does not know).
+  virtual uint32_t process_at(int /*x*/, int /*y*/) { return 0; }
 };
 
 }  // namespace ce::screen

@@ -1,7 +1,8 @@
 // The empty soft-key bar: the button colour with a line along its top and, unless hidden, the
 // input panel's keyboard button in the middle. Its height is taken off the bottom of the work
-// area while it is shown, and maximised windows shrink (and later grow back) with it. It keeps
-// to the bottom of the screen when the screen turns.
+// area while it is shown (and given back when it is hidden, destroyed, or its process ends), and
+// maximised windows shrink and grow back with it. It keeps to the bottom of the screen when the
+// screen turns.
 #include "aygshell/menu_bar.h"
 
 #include <aygshell.h>
@@ -21,7 +22,6 @@ constexpr char16_t kBarClass[] = u"SoftKeyBar";
 struct Bar {
   DWORD flags = 0;
   COLORREF background = 0;
-  bool shown = false;
 };
 
 struct Bars {
@@ -42,16 +42,12 @@ int dpi() {
 
 int scaled(int pixels96) { return (pixels96 * dpi() + 48) / 96; }
 
-// The work area leaves room for a bar while one is shown. When it changes, the maximised
-// windows here follow it and every window is told; the device tells the other processes.
-void update_work_area() {
-  bool any = false;
-  {
-    std::lock_guard lock(bars().mutex);
-    for (const auto& [hwnd, bar] : bars().live) any = any || bar.shown;
-  }
+// The work area leaves room for a bar while it is shown; the device forgets a bar whose window
+// or process goes. When the work area changes, the maximised windows here follow it and every
+// window is told; the device tells the other processes.
+void update_work_area(HWND hwnd, bool shown) {
   RECT before = ce::gwes::work_area();
-  ce::device::station().set_menu_bar_height(any ? menu_bar_height() : 0);
+  ce::device::station().set_menu_bar(reinterpret_cast<uintptr_t>(hwnd), shown ? menu_bar_height() : 0);
   RECT after = ce::gwes::work_area();
   if (!EqualRect(&before, &after)) ce::gwes::follow_work_area();
 }
@@ -60,12 +56,6 @@ void update_work_area() {
 void follow_screen(HWND hwnd) {
   int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN), h = menu_bar_height();
   SetWindowPos(hwnd, nullptr, 0, height - h, width, h, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void set_shown(HWND hwnd, bool shown) {
-  std::lock_guard lock(bars().mutex);
-  auto it = bars().live.find(hwnd);
-  if (it != bars().live.end()) it->second.shown = shown;
 }
 
 Bar bar_of(HWND hwnd) {
@@ -123,8 +113,7 @@ LRESULT CALLBACK bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // a tap on the bar leaves the owner active
     case WM_SHOWWINDOW:
-      set_shown(hwnd, wp != 0);
-      update_work_area();
+      update_work_area(hwnd, wp != 0);
       break;
     case WM_SETTINGCHANGE:
       if (wp == SETTINGCHANGE_RESET) follow_screen(hwnd);
@@ -134,7 +123,7 @@ LRESULT CALLBACK bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         std::lock_guard lock(bars().mutex);
         bars().live.erase(hwnd);
       }
-      update_work_area();
+      update_work_area(hwnd, false);
       break;
     }
   }
@@ -164,7 +153,7 @@ HWND create_menu_bar(HWND owner, DWORD flags, COLORREF background) {
   if (!bar) return nullptr;
   {
     std::lock_guard lock(bars().mutex);
-    bars().live[bar] = Bar{flags, background, false};
+    bars().live[bar] = Bar{flags, background};
   }
   if (!(flags & SHCMBF_HIDDEN)) ShowWindow(bar, SW_SHOWNOACTIVATE);
   return bar;

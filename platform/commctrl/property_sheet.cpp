@@ -249,7 +249,9 @@ extern "C" INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW lppsph) {
   for (int i = 0; i < n && IsWindow(hwnd) && !select_page(s, (first + i) % n, false); ++i) {
   }
   if (!IsWindow(hwnd)) return -1;
-  UpdateWindow(hwnd);
+  // A modeless sheet is painted from the program's message loop, once its queue is empty, so
+  // the program can still change its pages after this returns.
   if (h.dwFlags & PSH_MODELESS) return reinterpret_cast<INT_PTR>(hwnd);
+  UpdateWindow(hwnd);
   return run_modal(s, h.hwndParent);
 }

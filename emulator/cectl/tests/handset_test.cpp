@@ -2,9 +2,12 @@
 // shell, the power settings started from it, taps, keys and "ok" through the screen, the
 // drivers changed underneath, and screenshots of the composed frame.
 #include <png.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "harness.h"
@@ -50,7 +53,11 @@ class Phone : public Emulator {
   }
   void advance(int ms) { ASSERT_EQ(cectl({"time", "advance", std::to_string(ms)}).status, 0); }
   std::string status() { return cectl({"--json", "status"}).out; }
-  long long foreground_pid() { return number_after(status(), "{", "foreground_pid"); }
+  // 0 while nothing is in front (the field is null).
+  long long foreground_pid() {
+    std::string s = status();
+    return s.find("\"foreground_pid\":null") != std::string::npos ? 0 : number_after(s, "{", "foreground_pid");
+  }
   uint32_t start_settings() {
     Ran r = cectl({"run", kSettings});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -77,6 +84,21 @@ class Phone : public Emulator {
     return r;
   }
   std::vector<int> rect_of(const std::string& window_class) { return rect_where("class", window_class); }
+  // The handle of the first window of a class, as cectl writes it ("0x2000008"); empty when none.
+  std::string hwnd_of(const std::string& window_class) {
+    std::string json = cectl({"--json", "windows"}).out;
+    size_t at = json.find("\"class\":\"" + window_class + "\"");
+    if (at == std::string::npos) return {};
+    size_t h = json.rfind("\"hwnd\":\"", at) + 8;
+    return json.substr(h, json.find('"', h) - h);
+  }
+  std::string foreground_hwnd() {
+    std::string s = status();
+    size_t h = s.find("\"foreground_hwnd\":\"");
+    if (h == std::string::npos) return {};
+    h += 19;
+    return s.substr(h, s.find('"', h) - h);
+  }
   // The middle of the first window whose text is `text`; -1, -1 when there is none.
   std::pair<int, int> middle_of(const std::string& text) {
     std::vector<int> r = rect_where("text", text);
@@ -146,6 +168,132 @@ TEST_F(Phone, TheWaitCursorOfTheProgramInFrontShowsTheWaitIndicatorUntilItIsClea
   advance(0);
   EXPECT_NE(status().find("\"wait_cursor\":false"), std::string::npos) << status();
   EXPECT_EQ(coloured_in_middle("done.png"), 0);
+}
+
+// A program started over the settings ends: the foreground goes back to the settings' sheet,
+// never to their menu bar, so the navigation bar offers "ok" again and it ends them.
+TEST_F(Phone, AProgramThatEndsOverTheSettingsHandsTheForegroundBackToThem) {
+  long long shell = foreground_pid();
+  uint32_t settings = start_settings();
+  std::string sheet = hwnd_of("PropertySheet");
+  ASSERT_FALSE(sheet.empty());
+  uint32_t over = run("probe_window", {"ProbeOver", "Over"});
+  advance(0);
+  ASSERT_EQ(foreground_pid(), over);
+  ASSERT_EQ(cectl({"post", hwnd_of("ProbeOver"), "WM_CLOSE"}).status, 0);
+  EXPECT_TRUE(ends(over));
+  advance(0);
+  EXPECT_EQ(foreground_hwnd(), sheet) << status();
+  EXPECT_NE(status().find("\"navbar_title\":\"Settings\""), std::string::npos) << status();
+  Ran ok = cectl({"ok"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  advance(0);
+  EXPECT_TRUE(ends(settings));
+  advance(0);
+  EXPECT_EQ(foreground_pid(), shell);
+}
+
+// WM_ACTIVATE reaches the windows that lose and gain the foreground, in both processes.
+TEST_F(Phone, ActivationIsToldToBothProcesses) {
+  run("probe_window", {"ProbeBack", "Back"});
+  advance(0);
+  uint32_t front = run("probe_window", {"ProbeFront", "Front"});
+  advance(0);
+  ASSERT_EQ(cectl({"post", hwnd_of("ProbeFront"), "WM_CLOSE"}).status, 0);
+  EXPECT_TRUE(ends(front));
+  advance(0);
+  // In the order each process saw them (the two processes run side by side).
+  auto seen = [&](const std::string& probe) {
+    std::vector<std::string> states;
+    for (const std::string& line : log_lines(probe + " activate ")) states.push_back(line.substr(line.size() - 1));
+    return states;
+  };
+  EXPECT_EQ(seen("ProbeBack"), (std::vector<std::string>{"1", "0", "1"}));
+  EXPECT_EQ(seen("ProbeFront"), (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(foreground_hwnd(), hwnd_of("ProbeBack"));
+}
+
+// A tap on a window of a program behind another brings it forward before the tap is
+// delivered; a tap on its menu bar brings the bar's owner forward.
+TEST_F(Phone, ATapBringsTheProgramBehindToTheFront) {
+  struct Case {
+    const char* where;
+    int x, y;
+  } cases[] = {{"on the page", 120, 200}, {"on the menu bar", 20, 310}};
+  start_settings();
+  std::string sheet = hwnd_of("PropertySheet");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    uint32_t over = run("probe_window", {"ProbeTop", "Top", "popup", "0", "26", "240", "100"});
+    advance(0);
+    ASSERT_EQ(foreground_pid(), over);
+    tap(c.x, c.y);
+    EXPECT_EQ(foreground_hwnd(), sheet) << status();
+    EXPECT_NE(status().find("\"navbar_title\":\"Settings\""), std::string::npos) << status();
+    ASSERT_FALSE(log_lines("ProbeTop activate 0").empty());
+    ASSERT_EQ(cectl({"kill", std::to_string(over)}).status, 0);
+    EXPECT_TRUE(ends(over));
+    advance(0);
+    EXPECT_EQ(foreground_hwnd(), sheet) << status();
+  }
+}
+
+// The menu bar's strip comes back to the work area however the settings end, and the Today
+// screen grows back into it, also on a turned screen.
+TEST_F(Phone, TheWorkAreaComesBackWhenTheSettingsAreKilled) {
+  using Rect = std::vector<int>;
+  for (bool by_cectl : {false, true}) {
+    SCOPED_TRACE(by_cectl ? "cectl kill" : "kill -9");
+    uint32_t pid = start_settings();
+    ASSERT_EQ(rect_of("TodayHost"), (Rect{0, 26, 240, 294}));
+    if (by_cectl) ASSERT_EQ(cectl({"kill", std::to_string(pid)}).status, 0);
+    else ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    EXPECT_TRUE(ends(pid));
+    advance(0);
+    EXPECT_EQ(rect_of("TodayHost"), (Rect{0, 26, 240, 320}));
+    EXPECT_NE(status().find("\"navbar_title\":\"Today\""), std::string::npos) << status();
+  }
+  ASSERT_EQ(cectl({"display", "rotate", "90"}).status, 0);
+  advance(0);
+  EXPECT_EQ(rect_of("TodayHost"), (Rect{0, 26, 320, 240}));
+}
+
+// The shell comes back when it dies, with its Today screen and items.
+TEST_F(Phone, TheShellIsStartedAgainWhenItDies) {
+  long long shell = foreground_pid();
+  ASSERT_GT(shell, 0);
+  ASSERT_EQ(::kill(pid_t(shell), SIGKILL), 0);
+  ASSERT_TRUE(eventually([&] {
+    advance(0);
+    long long now = foreground_pid();
+    return now > 0 && now != shell && status().find("\"navbar_title\":\"Today\"") != std::string::npos;
+  })) << status();
+  EXPECT_EQ(log_lines("ceemu: the shell ended with exit code 137; starting it again").size(), 1u);
+  EXPECT_EQ(rect_of("TodayHost"), (std::vector<int>{0, 26, 240, 320}));
+  EXPECT_FALSE(rect_of("Tessaly").empty());
+}
+
+// Shutting down closes the programs: the settings apply their Advanced page as they close, and
+// the registry is saved after that.
+TEST_F(Phone, QuittingClosesTheSettingsBeforeTheRegistryIsSaved) {
+  ASSERT_EQ(cectl({"reg", "set", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts",
+                   "BattSuspendTimeout", "dword:0"}).status, 0);
+  uint32_t pid = start_settings();
+  auto [tab_x, tab_y] = middle_of("Advanced");
+  tap(tab_x, tab_y);
+  auto [box_x, box_y] = middle_of("Turn off device if not used for");
+  ASSERT_GE(box_x, 0);
+  tap(box_x, box_y);
+  ASSERT_TRUE(quit());
+  std::ifstream hive(device_dir_ + "/registry.reg");
+  std::string text((std::istreambuf_iterator<char>(hive)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("\"BattSuspendTimeout\"=dword:00000000"), std::string::npos);
+  EXPECT_NE(text.find("\"BattSuspendTimeout\"=dword:"), std::string::npos);
+  std::ifstream log(device_dir_ + "/device.log");
+  std::string lines((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(lines.find("battpanel.exe ended: 0"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("ceshell.exe ended: 0"), std::string::npos) << lines;
+  (void)pid;
 }
 
 TEST_F(Phone, TheBatteryIconOfTheStripOpensTheSettingsAndAScreenshotShowsThem) {

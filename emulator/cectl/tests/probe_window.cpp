@@ -1,7 +1,9 @@
-// A test program with a window: probe_window CLASS TITLE [wait EVENT]
+// A test program with a window: probe_window CLASS TITLE [wait EVENT | popup LEFT TOP RIGHT BOTTOM]
 //
-// Creates a visible top-level window of class CLASS titled TITLE, logs its handle, and ticks a
-// one-second timer, logging "CLASS tick N" each time, and logs the WM_SETTINGCHANGE it gets.
+// Creates a visible top-level window of class CLASS titled TITLE (with "popup", a WS_POPUP
+// window of that screen rectangle), logs its handle, and ticks a one-second timer, logging
+// "CLASS tick N" each time, and logs the WM_SETTINGCHANGE and WM_ACTIVATE ("CLASS activate N",
+// N the WA_ code) it gets.
 // WM_APP+1 answers wParam * lParam; WM_APP+2 sets the wait cursor (wParam 1) or the arrow (0); WM_CLOSE
 // ends the program with exit code 5. With "wait EVENT" the program then blocks in a wait on the
 // named event (holding its window) and ends with exit code 6 once the event is set.
@@ -28,6 +30,9 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTINGCHANGE:
       NKDbgPrintfW(L"%s setting change 0x%x\r\n", g_class, unsigned(wp));
       return 0;
+    case WM_ACTIVATE:
+      NKDbgPrintfW(L"%s activate %d\r\n", g_class, int(LOWORD(wp)));
+      break;
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
@@ -49,7 +54,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   wc.hInstance = instance;
   wc.lpszClassName = g_class;
   if (!RegisterClassW(&wc)) return 3;
-  HWND hwnd = CreateWindowExW(0, g_class, args.argv[1], WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr, instance, nullptr);
+  HWND hwnd;
+  if (args.is(2, L"popup")) {
+    int left = int(args.number(3)), top = int(args.number(4));
+    hwnd = CreateWindowExW(0, g_class, args.argv[1], WS_POPUP | WS_VISIBLE, left, top, int(args.number(5)) - left,
+                           int(args.number(6)) - top, nullptr, nullptr, instance, nullptr);
+  } else {
+    hwnd = CreateWindowExW(0, g_class, args.argv[1], WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr, instance, nullptr);
+  }
   if (!hwnd) return 4;
   NKDbgPrintfW(L"%s hwnd 0x%x\r\n", g_class, unsigned(reinterpret_cast<UINT_PTR>(hwnd)));
   if (args.is(2, L"wait") && args.argc > 3) {

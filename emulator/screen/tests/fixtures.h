@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame.h"
 #include "scene.h"
@@ -13,7 +14,18 @@ namespace ce::screen::test {
 class FixedScene final : public SceneSource {
  public:
   Scene scene() override { return value; }
+  // The process of the first window (topmost first) that holds the point.
+  uint32_t process_at(int x, int y) override {
+    for (const auto& w : windows)
+      if (x >= w.left && x < w.right && y >= w.top && y < w.bottom) return w.pid;
+    return 0;
+  }
+  struct Window {
+    uint32_t pid;
+    int left, top, right, bottom;
+  };
   Scene value;
+  std::vector<Window> windows;
 };
 
 // A shared-memory surface that a test paints as a process would; removed at the end.

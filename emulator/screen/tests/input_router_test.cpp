@@ -1,4 +1,5 @@
-// Routing of front-end input: to the foreground process, to the navigation bar, or only to the
+// Routing of front-end input: to the process under the stylus or the foreground process, to the
+// navigation bar, or only to the
 // power manager while the screen is off.
 #include "input_router.h"
 
@@ -62,6 +63,20 @@ TEST_F(InputRouterTest, StylusBelowTheBarGoesToTheForegroundProcess) {
   router_.tap(5, 10);  // on the bar's title: the bar keeps it
   router_.tap(5, 26);  // the first row below the bar
   EXPECT_EQ(target_.take(), (Events{"7 down 5,26", "7 up 5,26"}));
+}
+
+// A stroke goes to the process whose window is under the stylus down, and stays with it; where
+// no window is, to the foreground process.
+TEST_F(InputRouterTest, AStrokeGoesToTheProcessOfTheWindowUnderTheStylus) {
+  source_.windows = {{7, 0, 26, 240, 100}, {9, 0, 26, 240, 320}};
+  router_.stylus(StylusAction::Down, 50, 200);
+  router_.stylus(StylusAction::Move, 50, 60);
+  router_.stylus(StylusAction::Up, 50, 60);
+  router_.tap(50, 60);
+  EXPECT_EQ(target_.take(), (Events{"9 down 50,200", "9 move 50,60", "9 up 50,60", "7 down 50,60", "7 up 50,60"}));
+  source_.windows.clear();
+  router_.tap(50, 200);
+  EXPECT_EQ(target_.take(), (Events{"7 down 50,200", "7 up 50,200"}));
 }
 
 TEST_F(InputRouterTest, OkOnTheBarSendsIdOkToTheActiveWindow) {

@@ -1,6 +1,8 @@
 #include <commctrl.h>
 #include <aygshell.h>
 
+#include <algorithm>
+
 #include "commctrl/tests/sheet_fixture.h"
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/window_tree.h"
@@ -43,6 +45,33 @@ TEST_F(SheetTest, TwoPageModelessSheetCreatesOnlyItsStartPage) {
   ASSERT_TRUE(tabs);
   EXPECT_EQ(TabCtrl_GetItemCount(tabs), 2);
   EXPECT_EQ(TabCtrl_GetCurSel(tabs), 0);
+}
+
+// A modeless sheet returns unpainted: what the program posts or changes right after is handled
+// before the first WM_PAINT, which comes from the message loop once the queue is empty.
+TEST_F(SheetTest, AModelessSheetIsPaintedFromTheMessageLoop) {
+  HWND sheet = show(2);
+  ASSERT_TRUE(sheet);
+  HWND main = page(sheet, 0);
+  ASSERT_TRUE(main);
+  RECT pending{};
+  EXPECT_TRUE(GetUpdateRect(sheet, &pending, FALSE));
+  EXPECT_TRUE(GetUpdateRect(main, &pending, FALSE));
+  MessageRecorder rec;
+  rec.subclass(sheet);
+  rec.subclass(main);
+  PostMessageW(main, WM_APP, 0, 0);
+  pump_messages();
+  // The first WM_PAINT of the sheet or its page comes after the posted message.
+  const auto& got = rec.messages();
+  auto first = [&](UINT message) {
+    return std::find_if(got.begin(), got.end(), [&](const auto& m) { return m.message == message; }) - got.begin();
+  };
+  ASSERT_LT(first(WM_APP), std::ptrdiff_t(got.size()));
+  ASSERT_LT(first(WM_PAINT), std::ptrdiff_t(got.size())) << "never painted";
+  EXPECT_LT(first(WM_APP), first(WM_PAINT));
+  EXPECT_FALSE(GetUpdateRect(main, &pending, FALSE));
+  EXPECT_FALSE(GetUpdateRect(sheet, &pending, FALSE));
 }
 
 TEST_F(SheetTest, ThreePagesAndTheirRecordsCopied) {

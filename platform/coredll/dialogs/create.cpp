@@ -157,10 +157,9 @@ HWND create_dialog(HINSTANCE instance, std::span<const uint8_t> bytes, HWND pare
   if (!IsWindow(dlg)) return nullptr;
   if (focus && first && IsWindow(first)) SetFocus(first);
   auto s = dialog_state(dlg);
-  if ((t.style & WS_VISIBLE) && !modal && !(s && s->ended)) {
-    ShowWindow(dlg, SW_SHOWNORMAL);
-    UpdateWindow(dlg);
-  }
+  // A visible modeless dialog is shown, and painted from the program's message loop once its
+  // queue is empty.
+  if ((t.style & WS_VISIBLE) && !modal && !(s && s->ended)) ShowWindow(dlg, SW_SHOWNORMAL);
   return dlg;
 }
 

@@ -1,8 +1,10 @@
 #include "coredll/gwes/activation.h"
 
 #include <algorithm>
+#include <set>
 
 #include "device/station/station.h"
+#include "device/station/succession.h"
 
 namespace ce::gwes {
 namespace {
@@ -15,12 +17,72 @@ bool owned_by_locked(const Window* t, const Window* owner) {
 
 bool within_locked(const Window* w, const Window* x) { return x && (x == w || is_descendant_locked(w, x)); }
 
+uint64_t number(HWND h) { return reinterpret_cast<uintptr_t>(h); }
+
 void record_active_locked(Window* w) {
   State& s = state();
   s.active = w;
-  uint64_t h = w ? reinterpret_cast<uintptr_t>(w->handle) : 0;
+  uint64_t h = w ? number(w->handle) : 0;
   device::station().set_active_window(s.process_id, h);
   if (w) device::station().set_foreground(h);
+}
+
+// The successor of a foreground window among the windows of every process; this process's
+// windows that are being destroyed are passed over.
+HWND foreground_successor_locked(Window* leaving) {
+  std::set<uint64_t> live;
+  for (Window* t : state().top_levels)
+    if (!t->destroying || t == leaving) live.insert(number(t->handle));
+  std::vector<device::TopLevelWindow> windows = device::station().windows();
+  std::erase_if(windows, [&](const device::TopLevelWindow& t) {
+    return is_local_handle(reinterpret_cast<HWND>(t.hwnd)) && !live.count(t.hwnd);
+  });
+  return reinterpret_cast<HWND>(device::foreground_successor(windows, number(leaving->handle)));
+}
+
+// Activation; `to_front` brings the process to the foreground when another process has it.
+// A process behind another only remembers which of its windows is active: that window hears
+// of it when the process comes to the front again.
+void activate_window(HWND hwnd, int how, bool to_front) {
+  State& s = state();
+  HWND old = nullptr;
+  {
+    Lock lock(s.mutex);
+    Window* w = root_locked(find_locked(hwnd));
+    if (!w) return;
+    hwnd = w->handle;
+    if (s.background && !to_front) {
+      s.active = w;
+      device::station().set_active_window(s.process_id, number(hwnd));
+      return;
+    }
+    if (s.active == w && !s.background) {
+      bring_to_top_locked(w);
+      device::station().set_foreground(number(hwnd));
+      return;
+    }
+    // Behind another process, the active window heard of its deactivation already.
+    old = s.active && !s.background ? s.active->handle : nullptr;
+    s.background = false;
+  }
+  if (old) send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+  {
+    Lock lock(s.mutex);
+    Window* w = find_locked(hwnd);
+    if (!w) return;
+    record_active_locked(w);
+    bring_to_top_locked(w);
+  }
+  send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
+  // The default procedure puts the focus into the window; a window that keeps WM_ACTIVATE to
+  // itself leaves the focus nowhere, and keys then go to the active window.
+  bool clear_focus = false;
+  {
+    Lock lock(s.mutex);
+    Window* w = find_locked(hwnd);
+    clear_focus = w && s.active == w && s.focus && !within_locked(w, s.focus);
+  }
+  if (clear_focus) set_focus(nullptr);
 }
 
 }  // namespace
@@ -55,52 +117,50 @@ HWND successor_locked(Window* leaving) {
   return nullptr;
 }
 
-void activate(HWND hwnd, int how) {
+void activate(HWND hwnd, int how) { activate_window(hwnd, how, false); }
+
+void bring_forward(HWND hwnd, int how) { activate_window(hwnd, how, true); }
+
+void go_behind(HWND front) {
   State& s = state();
-  HWND old = nullptr;
+  HWND old;
   {
     Lock lock(s.mutex);
-    Window* w = root_locked(find_locked(hwnd));
-    if (!w) return;
-    hwnd = w->handle;
-    if (s.active == w) {
-      bring_to_top_locked(w);
-      device::station().set_foreground(reinterpret_cast<uintptr_t>(hwnd));
-      return;
-    }
+    if (s.background) return;
+    s.background = true;
     old = s.active ? s.active->handle : nullptr;
   }
-  if (old) send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
-  {
-    Lock lock(s.mutex);
-    Window* w = find_locked(hwnd);
-    if (!w) return;
-    record_active_locked(w);
-    bring_to_top_locked(w);
-  }
-  send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
-  // The default procedure puts the focus into the window; a window that keeps WM_ACTIVATE to
-  // itself leaves the focus nowhere, and keys then go to the active window.
-  bool clear_focus = false;
-  {
-    Lock lock(s.mutex);
-    Window* w = find_locked(hwnd);
-    clear_focus = w && s.active == w && s.focus && !within_locked(w, s.focus);
-  }
-  if (clear_focus) set_focus(nullptr);
+  if (old) send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(front));
+  set_focus(nullptr);
 }
 
 bool click_activate(HWND hwnd) {
+  State& s = state();
   HWND top;
+  bool bar = false;
   {
-    Lock lock(state().mutex);
+    Lock lock(s.mutex);
     Window* t = root_locked(find_locked(hwnd));
-    if (!t || t == state().active || (t->ex_style & WS_EX_NOACTIVATE)) return false;
-    top = t->handle;
+    if (!t) return false;
+    bar = (t->ex_style & WS_EX_NOACTIVATE) != 0;
+    if (bar) {
+      // A menu bar is activated through its owner, which a tap brings to the front when its
+      // process is behind another; in front, the owner just stays active.
+      Window* owner = t->owner;
+      while (owner && (owner->ex_style & WS_EX_NOACTIVATE)) owner = owner->owner;
+      if (!s.background || !owner) return false;
+      top = owner->handle;
+    } else {
+      if (t == s.active && !s.background) return false;
+      top = t->handle;
+    }
   }
-  LRESULT r = send(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
-  if (r == MA_NOACTIVATE || r == MA_NOACTIVATEANDEAT) return r == MA_NOACTIVATEANDEAT;
-  activate(top, WA_CLICKACTIVE);
+  LRESULT r = MA_ACTIVATE;
+  if (!bar) {
+    r = send(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    if (r == MA_NOACTIVATE || r == MA_NOACTIVATEANDEAT) return r == MA_NOACTIVATEANDEAT;
+  }
+  bring_forward(top, WA_CLICKACTIVE);
   return r == MA_ACTIVATEANDEAT;
 }
 
@@ -139,7 +199,7 @@ HWND set_focus(HWND hwnd) {
 void release_activation(HWND hwnd) {
   State& s = state();
   HWND next = nullptr;
-  bool was_active = false, focus_inside = false;
+  bool was_active = false, focus_inside = false, in_front = false;
   {
     Lock lock(s.mutex);
     Window* w = find_locked(hwnd);
@@ -147,16 +207,24 @@ void release_activation(HWND hwnd) {
     focus_inside = within_locked(w, s.focus);
     if (!w->parent && s.active == w) {
       was_active = true;
-      next = successor_locked(w);
+      in_front = !s.background;
+      // In front, the successor may be a window of another process.
+      next = in_front ? foreground_successor_locked(w) : successor_locked(w);
     }
   }
   if (was_active) {
-    if (next) {
+    if (next && (is_local_handle(next) || !in_front)) {
       activate(next, WA_ACTIVE);
     } else {
-      send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
-      Lock lock(s.mutex);
-      if (Window* w = find_locked(hwnd); w && s.active == w) record_active_locked(nullptr);
+      if (in_front) send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(next));
+      {
+        Lock lock(s.mutex);
+        if (Window* w = find_locked(hwnd); w && s.active == w) record_active_locked(nullptr);
+        if (next) s.background = true;
+      }
+      // The other process activates its window itself; with no successor nothing is in front.
+      if (next) device::station().request_foreground(number(next), s.process_id);
+      else if (in_front && device::station().foreground() == number(hwnd)) device::station().set_foreground(0);
     }
   }
   bool still_inside;
@@ -213,7 +281,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
       Lock lock(s.mutex);
       if (!find_locked(h)) return FALSE;
     }
-    activate(h, WA_ACTIVE);
+    bring_forward(h, WA_ACTIVE);
     st.set_foreground(v);
     return TRUE;
   }

@@ -1,9 +1,11 @@
 // What a served device asks of this process's windows, delivered on the channel's delivery
 // thread: posted and sent messages for one window, a message for every top-level window (the
-// display turned, or the work area changed), a window brought to the front by another process, the window tree, and the
+// display turned, or the work area changed), a window brought to the front by another process or
+// the foreground taken by another process's window, the window tree, and the
 // stylus and keys the device's screen routes to this process.
 #include <unistd.h>
 
+#include "coredll/gwes/activation.h"
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/state.h"
@@ -38,6 +40,13 @@ void come_forward(uint64_t hwnd) {
   if (is_local_handle(h)) SetForegroundWindow(h);
   // The request is acted on: drop it from the station's list.
   device::station().take_foreground_requests(uint32_t(getpid()));
+}
+
+void fall_behind(uint64_t front) {
+  // Told late, after this process came to the front again: nothing to do.
+  HWND now = handle(device::station().foreground());
+  if (is_local_handle(now) && IsWindow(now)) return;
+  go_behind(handle(front));
 }
 
 std::vector<device::WindowNode> tree() {
@@ -80,6 +89,7 @@ const bool registered = [] {
   hooks.send = send_local;
   hooks.broadcast = broadcast;
   hooks.foreground = come_forward;
+  hooks.background = fall_behind;
   hooks.tree = tree;
   hooks.input = take_input;
   device::set_process_hooks(std::move(hooks));

@@ -129,6 +129,7 @@ struct State {
   UINT_PTR next_thread_timer = 0x7F00;
 
   Window* active = nullptr;
+  bool background = false;  // another process's window took the foreground from this process
   Window* focus = nullptr;
   Window* capture = nullptr;
   Window* stylus_target = nullptr;  // the window that got the stylus down, while it is down

@@ -7,6 +7,7 @@
 
 #include "device/core/device.h"
 #include "device/station/station.h"
+#include "device/station/succession.h"
 
 namespace ce::device {
 namespace {
@@ -35,15 +36,25 @@ class LocalStation final : public Station {
   }
 
   void detach_process(uint32_t process_id) override {
-    std::lock_guard lock(mutex_);
-    tags_.erase(process_id);
-    active_.erase(process_id);
-    waiting_.erase(process_id);
-    std::erase_if(requests_, [&](const ForegroundRequest& r) { return r.process_id == process_id; });
-    std::vector<uint64_t> gone;
-    for (const auto& w : windows_)
-      if (w.process_id == process_id) gone.push_back(w.hwnd);
-    for (uint64_t h : gone) remove_locked(h);
+    {
+      std::lock_guard lock(mutex_);
+      tags_.erase(process_id);
+      active_.erase(process_id);
+      waiting_.erase(process_id);
+      std::erase_if(requests_, [&](const ForegroundRequest& r) { return r.process_id == process_id; });
+      // The foreground goes to a window of another process, none of these.
+      if (const TopLevelWindow* fg = find_locked(foreground_); fg && fg->process_id == process_id) {
+        std::vector<TopLevelWindow> others;
+        for (const auto& w : windows_)
+          if (w.process_id != process_id) others.push_back(w);
+        move_foreground_locked(foreground_successor(others, foreground_), true);
+      }
+      std::vector<uint64_t> gone;
+      for (const auto& w : windows_)
+        if (w.process_id == process_id) gone.push_back(w.hwnd);
+      for (uint64_t h : gone) remove_locked(h);
+    }
+    notify();
   }
 
   void add_window(const TopLevelWindow& window) override {
@@ -58,8 +69,11 @@ class LocalStation final : public Station {
   }
 
   void remove_window(uint64_t hwnd) override {
-    std::lock_guard lock(mutex_);
-    remove_locked(hwnd);
+    {
+      std::lock_guard lock(mutex_);
+      remove_locked(hwnd);
+    }
+    notify();
   }
 
   void bring_to_top(uint64_t hwnd) override {
@@ -123,19 +137,34 @@ class LocalStation final : public Station {
   }
 
   void set_foreground(uint64_t hwnd) override {
-    std::lock_guard lock(mutex_);
-    if (hwnd && !find_locked(hwnd)) return;
-    foreground_ = hwnd;
-    if (hwnd) bring_to_top_locked(hwnd);
+    {
+      std::lock_guard lock(mutex_);
+      if (hwnd && !find_locked(hwnd)) return;
+      move_foreground_locked(hwnd, false);
+      if (hwnd) bring_to_top_locked(hwnd);
+    }
+    notify();
   }
 
   void request_foreground(uint64_t hwnd, uint32_t requested_by) override {
-    std::lock_guard lock(mutex_);
-    const TopLevelWindow* w = find_locked(hwnd);
-    if (!w) return;
-    foreground_ = hwnd;
-    requests_.push_back({hwnd, w->process_id, requested_by});
-    bring_to_top_locked(hwnd);
+    {
+      std::lock_guard lock(mutex_);
+      const TopLevelWindow* w = find_locked(hwnd);
+      if (!w) return;
+      requests_.push_back({hwnd, w->process_id, requested_by});
+      // Asked again for the window in front: its process still acts on the request.
+      if (foreground_ == hwnd) changes_.push_back({hwnd, w->process_id, hwnd, w->process_id, true});
+      move_foreground_locked(hwnd, true);
+      bring_to_top_locked(hwnd);
+    }
+    notify();
+  }
+
+  void set_foreground_listener(std::function<void(const ForegroundChange&)> listener) override {
+    std::lock_guard lock(listener_mutex_);
+    listener_ = std::move(listener);
+    std::lock_guard state(mutex_);
+    changes_.clear();
   }
 
   std::vector<ForegroundRequest> take_foreground_requests(uint32_t process_id) override {
@@ -152,16 +181,19 @@ class LocalStation final : public Station {
   StationRect work_area() const override {
     Screen screen = current().screen();
     std::lock_guard lock(mutex_);
+    int bar = 0;
+    for (const auto& [hwnd, pixels] : menu_bars_) bar = std::max(bar, pixels);
     int top = nav_bar_pixels(screen);
-    int bottom = std::max(top, screen.height - menu_bar_);
+    int bottom = std::max(top, screen.height - bar);
     return {0, top, screen.width, bottom};
   }
 
   int nav_bar_height() const override { return nav_bar_pixels(current().screen()); }
 
-  void set_menu_bar_height(int pixels) override {
+  void set_menu_bar(uint64_t hwnd, int pixels) override {
     std::lock_guard lock(mutex_);
-    menu_bar_ = std::max(0, pixels);
+    if (pixels > 0 && find_locked(hwnd)) menu_bars_[hwnd] = pixels;
+    else menu_bars_.erase(hwnd);
   }
 
   void set_wait_cursor(uint32_t process_id, bool shown) override {
@@ -175,6 +207,33 @@ class LocalStation final : public Station {
   }
 
  private:
+  // Tells the listener of the foreground changes made so far, outside the station's lock and
+  // in the order they were made.
+  void notify() {
+    std::lock_guard order(listener_mutex_);
+    std::vector<ForegroundChange> changes;
+    {
+      std::lock_guard lock(mutex_);
+      changes.swap(changes_);
+    }
+    if (listener_)
+      for (const auto& c : changes) listener_(c);
+  }
+
+  void move_foreground_locked(uint64_t hwnd, bool activate) {
+    if (hwnd == foreground_) return;
+    ForegroundChange c;
+    c.from = foreground_;
+    if (const TopLevelWindow* w = find_locked(foreground_)) c.from_process = w->process_id;
+    else c.from_process = foreground_process_;
+    c.to = hwnd;
+    if (const TopLevelWindow* w = find_locked(hwnd)) c.to_process = w->process_id;
+    c.activate = activate && hwnd;
+    foreground_ = hwnd;
+    foreground_process_ = c.to_process;
+    changes_.push_back(c);
+  }
+
   // The navigation bar is 26 pixels high at 96 DPI, scaled with the screen's DPI (rounded).
   static int nav_bar_pixels(const Screen& screen) { return (26 * screen.dpi + 48) / 96; }
 
@@ -207,7 +266,6 @@ class LocalStation final : public Station {
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.hwnd == hwnd; });
     if (it == windows_.end()) return;
     uint32_t pid = it->process_id;
-    windows_.erase(it);
     last_popup_.erase(hwnd);
     for (auto p = last_popup_.begin(); p != last_popup_.end();) {
       if (p->second == hwnd) p = last_popup_.erase(p);
@@ -215,16 +273,15 @@ class LocalStation final : public Station {
     }
     if (auto a = active_.find(pid); a != active_.end() && a->second == hwnd) a->second = 0;
     std::erase_if(requests_, [&](const ForegroundRequest& r) { return r.hwnd == hwnd; });
+    menu_bars_.erase(hwnd);
     if (foreground_ == hwnd) {
-      // The foreground moves to the topmost visible window left.
-      foreground_ = 0;
-      for (const auto& w : windows_) {
-        if (w.visible) {
-          foreground_ = w.hwnd;
-          break;
-        }
-      }
+      // Chosen with the window still listed, so that its owner is known.
+      uint64_t next = foreground_successor(windows_, hwnd);
+      windows_.erase(it);
+      move_foreground_locked(next, true);
+      return;
     }
+    windows_.erase(it);
   }
 
   mutable std::mutex mutex_;
@@ -235,7 +292,11 @@ class LocalStation final : public Station {
   std::map<uint64_t, uint64_t> last_popup_;
   std::vector<ForegroundRequest> requests_;
   uint64_t foreground_ = 0;
-  int menu_bar_ = 0;
+  uint32_t foreground_process_ = 0;
+  std::map<uint64_t, int> menu_bars_;  // shown menu bars and their heights
+  std::vector<ForegroundChange> changes_;  // not told yet
+  std::recursive_mutex listener_mutex_;
+  std::function<void(const ForegroundChange&)> listener_;
   std::set<uint32_t> waiting_;  // processes with the wait cursor set
 };
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,17 @@ struct TopLevelWindow {
   StationRect rect;  // screen pixels
 };
 
+// The foreground moved from one window to another (either may be 0). `activate`: the device
+// chose the new one (the old one went, or another process asked for it), so its process has to
+// activate it; otherwise its process made it the foreground itself.
+struct ForegroundChange {
+  uint64_t from = 0;
+  uint32_t from_process = 0;
+  uint64_t to = 0;
+  uint32_t to_process = 0;
+  bool activate = false;
+};
+
 // A request to bring a window of some process to the front, made by another process.
 struct ForegroundRequest {
   uint64_t hwnd = 0;
@@ -51,7 +63,8 @@ class Station {
   // A process that creates windows attaches first and gets its handle tag (1..127): window
   // handles carry it, so that handles of different processes never collide.
   virtual uint32_t attach_process(uint32_t process_id) = 0;
-  // Forgets the process's windows (it ended); the foreground moves on if it was one of them.
+  // Forgets the process's windows and menu bars (it ended); the foreground moves on if it was
+  // one of them.
   virtual void detach_process(uint32_t process_id) = 0;
 
   // Top-level windows. A new window goes on top of the z-order; update() replaces what is
@@ -78,14 +91,21 @@ class Station {
   virtual uint64_t foreground() const = 0;
   virtual void set_foreground(uint64_t hwnd) = 0;
   // Another process asks for hwnd to come to the front: it becomes the foreground window and
-  // the request waits for its owner process to act on it.
+  // the request waits for its owner process to act on it. When the foreground window is removed
+  // (or its process detached) the foreground goes to foreground_successor() of it.
   virtual void request_foreground(uint64_t hwnd, uint32_t requested_by) = 0;
   virtual std::vector<ForegroundRequest> take_foreground_requests(uint32_t process_id) = 0;
 
-  // The work area: the screen below the navigation bar and above the soft-key menu bar.
+  // Called on every change of the foreground, outside the station's lock (a station served to
+  // other processes tells them; a remote one never calls it). Empty: nobody listens.
+  virtual void set_foreground_listener(std::function<void(const ForegroundChange&)> /*listener*/) {}
+
+  // The work area: the screen below the navigation bar and above the tallest soft-key menu bar
+  // shown. A bar is the top-level window `hwnd`, `pixels` high while shown (0: hidden or gone);
+  // it leaves the work area when its window is removed or its process detached.
   virtual StationRect work_area() const = 0;
   virtual int nav_bar_height() const = 0;
-  virtual void set_menu_bar_height(int pixels) = 0;
+  virtual void set_menu_bar(uint64_t hwnd, int pixels) = 0;
 
   // Whether a process has the wait cursor set: the compositor shows the wait indicator while
   // the foreground window's process has. Forgotten when the process detaches.

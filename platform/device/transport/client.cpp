@@ -260,6 +260,11 @@ void Client::deliver() {
           if (hooks.foreground) hooks.foreground(h);
           break;
         }
+        case wire::Method::PushBackground: {
+          uint64_t to = r.u64("to");
+          if (hooks.background) hooks.background(to);
+          break;
+        }
         case wire::Method::PushInput: {
           InputEvent e;
           uint32_t kind = r.u32("kind");

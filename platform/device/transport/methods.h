@@ -61,7 +61,7 @@ namespace ce::device::wire {
   X(StTakeRequests, 95, "station.take_foreground_requests")    \
   X(StWorkArea, 96, "station.work_area")                       \
   X(StNavHeight, 97, "station.nav_bar_height")                 \
-  X(StSetMenuBar, 98, "station.set_menu_bar_height")           \
+  X(StSetMenuBar, 98, "station.set_menu_bar")                  \
   X(StSetNavTitle, 99, "station.set_nav_title")                \
   X(StNavTitle, 100, "station.nav_title")                      \
   X(StSetWaitCursor, 101, "station.set_wait_cursor")           \
@@ -123,6 +123,7 @@ namespace ce::device::wire {
   X(PushTree, 184, "push.tree")                                \
   X(PushTick, 185, "push.tick")                                \
   X(PushInput, 186, "push.input")                              \
+  X(PushBackground, 187, "push.background")                    \
   X(PushAnswer, 190, "push.answer")
 
 enum class Method : uint16_t {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <windows.h>
+
 #include "device/drivers/drivers.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/log.h"
@@ -212,7 +214,10 @@ void State::tear_down(Owner& o) {
     else o.proxy_cv.notify_all();
   }
   if (o.proxy.joinable()) o.proxy.join();
+  // Its windows go, and with them its menu bars: the others follow the work area they leave.
+  StationRect before = station().work_area();
   for (uint32_t pid : o.attached) station().detach_process(pid);
+  if (station().work_area() != before) announce_setting(SPI_SETWORKAREA, nullptr);
   if (o.process) {
     // The screen surface goes with its process; a process that was killed could not remove
     // its shared-memory object itself. The compositor's mapping stays valid until it lets go.
@@ -230,24 +235,6 @@ void State::tear_down(Owner& o) {
 void Server::keep_started(uint32_t pid, uint64_t process) {
   state_->hold_start(pid_t(pid), process);
   state_->keep_history(process);
-}
-
-void Server::end_processes(std::chrono::milliseconds timeout) {
-  State& st = *state_;
-  Objects& objects = st.device.objects();
-  Launcher& launcher = st.device.launcher();
-  std::vector<ObjectId> running;
-  for (const ProcessInfo& p : objects.processes()) {
-    if (!p.ended && launcher.terminate(p.id, 143)) running.push_back(p.id);
-  }
-  auto until = std::chrono::steady_clock::now() + timeout;
-  for (ObjectId id : running) {
-    while (std::chrono::steady_clock::now() < until) {
-      auto info = objects.process(id);
-      if (!info || info->ended) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
 }
 
 }  // namespace ce::device::transport

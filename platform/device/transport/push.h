@@ -1,5 +1,6 @@
 // What the device asks of a handset process on its channel: deliver a posted or sent message
-// to one of its windows, a message to all its top-level windows, bring a window to the front,
+// to one of its windows, a message to all its top-level windows, bring a window to the front or
+// hear that another process's window went in front,
 // describe its window tree, and take input from the touch screen and the hardware keys. The
 // window manager registers these when it loads; the channel calls them on its own delivery
 // thread, never on the thread that reads the socket.
@@ -53,6 +54,8 @@ struct ProcessHooks {
   // display turned, for one).
   std::function<void(uint32_t msg, uint64_t wparam, int64_t lparam)> broadcast;
   std::function<void(uint64_t hwnd)> foreground;
+  // Another process's window `to` took the foreground from this process.
+  std::function<void(uint64_t to)> background;
   std::function<std::vector<WindowNode>()> tree;
   // Input routed to this process by the device's screen (screen pixels, virtual keys).
   std::function<void(const InputEvent& event)> input;

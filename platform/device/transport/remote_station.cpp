@@ -76,9 +76,9 @@ class RemoteStation final : public Station {
     auto w = request(M::StNavHeight);
     return Answer(c_, w)->i32("pixels");
   }
-  void set_menu_bar_height(int pixels) override {
+  void set_menu_bar(uint64_t hwnd, int pixels) override {
     auto w = request(M::StSetMenuBar);
-    w.i64(pixels);
+    w.u64(hwnd).i64(pixels);
     Answer a(c_, w);
   }
 

@@ -1,7 +1,6 @@
 // Window station requests. The station of this process is the device's. A process that
 // attaches (or sets the wait cursor) is detached again when it goes, which forgets its windows
-// and its wait cursor. A foreground request
-// for another process's window is pushed to that process, which activates the window itself. A
+// and its wait cursor. The server tells the processes of the foreground's changes (server.cpp). A
 // change of the work area is announced to every other process; the one that made it follows it
 // itself.
 #include <windows.h>
@@ -11,6 +10,26 @@
 #include "device/transport/server_state.h"
 
 namespace ce::device::transport {
+
+// The process that lost the foreground to another process's window hears of it (one whose window
+// went with nothing left in front is not behind anyone); a window the device chose (its
+// foreground went, or another process asked for it) is activated by its own process.
+void Server::State::foreground_moved(const ForegroundChange& change) {
+  if (change.from_process && change.to && change.from_process != change.to_process) {
+    if (auto loser = owner_of_pid(pid_t(change.from_process))) {
+      wire::Writer push(uint16_t(wire::Method::PushBackground), wire::Kind::Push);
+      push.u64(change.to);
+      this->push(*loser, push);
+    }
+  }
+  if (change.activate && change.to) {
+    if (auto winner = owner_of_pid(pid_t(change.to_process))) {
+      wire::Writer push(uint16_t(wire::Method::PushForeground), wire::Kind::Push);
+      push.u64(change.to);
+      this->push(*winner, push);
+    }
+  }
+}
 
 bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   Station& st = station();
@@ -29,7 +48,9 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     }
     case M::StDetach: {
       uint32_t pid = in.u32("process_id");
+      StationRect before = st.work_area();
       st.detach_process(pid);
+      if (st.work_area() != before) c.server.announce_setting(SPI_SETWORKAREA, nullptr);
       std::lock_guard lock(c.owner.mutex);
       c.owner.attached.erase(pid);
       return true;
@@ -40,9 +61,12 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     case M::StUpdate:
       st.update_window(wire::get<TopLevelWindow>(in));
       return true;
-    case M::StRemove:
+    case M::StRemove: {
+      StationRect before = st.work_area();
       st.remove_window(in.u64("hwnd"));
+      if (st.work_area() != before) c.server.announce_setting(SPI_SETWORKAREA, nullptr);
       return true;
+    }
     case M::StTop:
       st.bring_to_top(in.u64("hwnd"));
       return true;
@@ -86,11 +110,6 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       uint64_t hwnd = in.u64("hwnd");
       uint32_t by = in.u32("requested_by");
       st.request_foreground(hwnd, by);
-      if (auto target = c.server.owner_of_window(hwnd)) {
-        wire::Writer push(uint16_t(M::PushForeground), wire::Kind::Push);
-        push.u64(hwnd);
-        c.server.push(*target, push);
-      }
       return true;
     }
     case M::StTakeRequests:
@@ -104,7 +123,8 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       return true;
     case M::StSetMenuBar: {
       StationRect before = st.work_area();
-      st.set_menu_bar_height(in.i32("pixels"));
+      uint64_t hwnd = in.u64("hwnd");
+      st.set_menu_bar(hwnd, in.i32("pixels"));
       StationRect after = st.work_area();
       if (before != after) c.server.announce_setting(SPI_SETWORKAREA, &c.owner);
       return true;

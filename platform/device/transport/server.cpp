@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "device/drivers/drivers.h"
+#include "device/station/station.h"
 #include "device/transport/loop.h"
 #include "device/transport/server_state.h"
 
@@ -82,11 +83,13 @@ Server::Server(Device& device, ServerOptions options) : state_(std::make_unique<
   // A turn of the rotation hardware (the control command's, the emulator panel's) reaches
   // every process.
   st.device.drivers().set_rotation_listener([&st] { st.announce_setting(SETTINGCHANGE_RESET, nullptr); });
+  station().set_foreground_listener([&st](const ForegroundChange& c) { st.foreground_moved(c); });
 }
 
 Server::~Server() {
   State& st = *state_;
   st.device.drivers().set_rotation_listener({});
+  station().set_foreground_listener({});
   st.stopping = true;
   // Every wait ends, so that the calls in progress finish; then the loops end the connections.
   std::vector<std::shared_ptr<Owner>> owners;

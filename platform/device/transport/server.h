@@ -55,6 +55,10 @@ class Server {
 
   const std::string& socket_path() const;
 
+  // Asks every program to end, as the handset does when it shuts down: WM_CLOSE to each
+  // top-level window that has no owner (owned windows go with their owner). Waits up to
+  // `timeout` for the processes the device started to end.
+  void close_programs(std::chrono::milliseconds timeout);
   // Ends every process the device started that is still running, and waits up to `timeout`
   // for their ends to be reported.
   void end_processes(std::chrono::milliseconds timeout);

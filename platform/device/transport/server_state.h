@@ -192,6 +192,8 @@ struct Server::State {
   // (SETTINGCHANGE_RESET: the display turned; SPI_SETWORKAREA: the work area changed) to its
   // top-level windows.
   void announce_setting(uint64_t what, const Owner* except);
+  // The station's foreground moved: tells the processes that lose and gain it.
+  void foreground_moved(const ForegroundChange& change);
 };
 
 // One request being served.

@@ -137,6 +137,11 @@ TEST_F(DialogTest, ResourceTemplatesByIdAndName) {
   HWND dlg = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(200), nullptr, recording_dlgproc, 0);
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(IsWindowVisible(dlg));
+  // Shown, and painted only from the message loop.
+  RECT pending{};
+  EXPECT_TRUE(GetUpdateRect(dlg, &pending, FALSE));
+  ce::test::pump_messages();
+  EXPECT_FALSE(GetUpdateRect(dlg, &pending, FALSE));
   // The compiled script and the built template give the same dialog.
   auto bytes = sample_template();
   HWND built = create(bytes);

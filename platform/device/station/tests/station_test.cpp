@@ -1,9 +1,12 @@
-// The window station: z-order, finding windows, activation history, foreground requests and
-// the work area.
+// The window station: z-order, finding windows, activation history, foreground requests, who
+// takes the foreground when it goes, and the work area.
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include "device/core/device.h"
 #include "device/station/station.h"
+#include "device/station/succession.h"
 
 namespace {
 
@@ -97,6 +100,83 @@ TEST(Station, ForegroundRequestsWaitForTheirProcess) {
   EXPECT_EQ(s->foreground(), 2u);  // moves to the topmost visible window left
 }
 
+// Who takes the foreground when it goes: the owner first, never a menu bar (its owner instead),
+// never a hidden, disabled or owned-by-the-leaver window.
+TEST(Station, TheForegroundGoesToAWindowThatCanTakeIt) {
+  auto bar = [](uint64_t h, uint32_t pid, uint64_t owner) {
+    TopLevelWindow w = win(h, pid, u"SoftKeyBar", u"", owner);
+    w.ex_style = WS_EX_NOACTIVATE;
+    return w;
+  };
+  auto with = [](TopLevelWindow w, bool visible, uint32_t style) {
+    w.visible = visible;
+    w.style = style;
+    return w;
+  };
+  struct Case {
+    const char* what;
+    std::vector<TopLevelWindow> windows;  // topmost first
+    uint64_t leaving, expected;
+  } cases[] = {
+      {"the window below", {win(1, 1, u"Probe"), win(2, 2, u"Sheet"), win(3, 3, u"Today")}, 1, 2},
+      {"a menu bar: its owner", {win(1, 1, u"Probe"), bar(2, 2, 3), win(3, 2, u"Sheet", u"", 4), win(4, 2, u"Main"), win(5, 5, u"Today")}, 1, 3},
+      {"the owner first", {win(1, 1, u"Dialog", u"", 3), win(2, 2, u"Other"), win(3, 1, u"Main")}, 1, 3},
+      {"hidden and disabled passed over",
+       {win(1, 1, u"Probe"), with(win(2, 2, u"Hidden"), false, 0), with(win(3, 3, u"Off"), true, WS_DISABLED), win(4, 4, u"Today")}, 1, 4},
+      {"its own owned windows passed over", {win(1, 1, u"Main"), win(2, 1, u"Owned", u"", 1), win(3, 3, u"Today")}, 1, 3},
+      {"a bar without an owner that can take it", {win(1, 1, u"Probe"), bar(2, 2, 0)}, 1, 0},
+      {"nothing left", {win(1, 1, u"Probe")}, 1, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(foreground_successor(c.windows, c.leaving), c.expected) << c.what;
+}
+
+// The device picks the successor when the foreground window or its process goes, and tells
+// the listener of every change, saying whether the new window's process has to activate it.
+TEST(Station, ForegroundChangesAreTold) {
+  auto s = make_local_station();
+  std::vector<ForegroundChange> told;
+  s->set_foreground_listener([&](const ForegroundChange& c) { told.push_back(c); });
+  s->add_window(win(1, 100, u"Today"));
+  s->add_window(win(2, 200, u"Main"));
+  s->add_window(win(3, 200, u"Sheet", u"", 2));
+  s->set_foreground(3);
+  s->add_window(win(4, 300, u"Probe"));
+  s->set_foreground(4);
+  s->remove_window(4);  // back to the sheet
+  s->detach_process(200);  // the settings die: the Today screen
+  auto is = [](const ForegroundChange& c, uint64_t from, uint32_t from_pid, uint64_t to, uint32_t to_pid, bool activate) {
+    return c.from == from && c.from_process == from_pid && c.to == to && c.to_process == to_pid && c.activate == activate;
+  };
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_TRUE(is(told[0], 0, 0, 3, 200, false));
+  EXPECT_TRUE(is(told[1], 3, 200, 4, 300, false));
+  EXPECT_TRUE(is(told[2], 4, 300, 3, 200, true));
+  EXPECT_TRUE(is(told[3], 3, 200, 1, 100, true));
+  EXPECT_EQ(s->foreground(), 1u);
+  s->set_foreground_listener({});
+}
+
+// A menu bar's strip is given back when the bar hides, its window goes or its process goes.
+TEST(Station, AMenuBarLeavesTheWorkAreaWithItsWindowOrProcess) {
+  BootOptions o;
+  o.screen = {240, 320, 96, 0};
+  boot_private(o);
+  auto s = make_local_station();
+  s->add_window(win(1, 100, u"SoftKeyBar"));
+  s->add_window(win(2, 200, u"SoftKeyBar"));
+  s->set_menu_bar(1, 26);
+  s->set_menu_bar(2, 30);
+  s->set_menu_bar(9, 40);  // no such window
+  EXPECT_EQ(s->work_area(), (StationRect{0, 26, 240, 290}));
+  s->set_menu_bar(2, 0);
+  EXPECT_EQ(s->work_area(), (StationRect{0, 26, 240, 294}));
+  s->set_menu_bar(2, 30);
+  s->remove_window(2);
+  EXPECT_EQ(s->work_area(), (StationRect{0, 26, 240, 294}));
+  s->detach_process(100);
+  EXPECT_EQ(s->work_area(), (StationRect{0, 26, 240, 320}));
+}
+
 TEST(Station, WorkAreaLiesBetweenTheBars) {
   struct Case {
     Screen screen;
@@ -113,7 +193,8 @@ TEST(Station, WorkAreaLiesBetweenTheBars) {
     o.screen = c.screen;
     boot_private(o);
     auto s = make_local_station();
-    s->set_menu_bar_height(c.menu_bar);
+    s->add_window(win(7, 100, u"SoftKeyBar"));
+    s->set_menu_bar(7, c.menu_bar);
     EXPECT_EQ(s->work_area(), c.expected) << c.screen.width << "x" << c.screen.height << "@" << c.screen.dpi;
   }
 }
