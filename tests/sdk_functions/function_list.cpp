@@ -30,9 +30,11 @@ class FileTracker {
         bare += c;
       }
     }
-    static const std::regex location(R"((/[^\s:<>,]+|<scratch space>|<built-in>|<command line>):\d+:\d+)");
+    // A file, absolute or relative, or one of the compiler's own buffers; "line:N:N" is a line
+    // of the current file.
+    static const std::regex location(R"(([^\s:<>,]+|<scratch space>|<built-in>|<command line>):\d+:\d+)");
     for (std::sregex_iterator it(bare.begin(), bare.end(), location), end; it != end; ++it) {
-      file_ = (*it)[1].str();
+      if ((*it)[1] != "line") file_ = (*it)[1].str();
     }
   }
   const std::string& file() const { return file_; }

@@ -20,7 +20,9 @@ constexpr std::string_view kDump = R"(TranslationUnitDecl 0x1 <<invalid sloc>> <
 |-FunctionDecl 0xb <line:59:1, col:67> col:5 vswprintf 'int (wchar_t *, const wchar_t *, __va_list_tag *)'
 |-FunctionDecl 0xc <line:60:1, <scratch space>:3:1> col:1 pasted 'void ()'
 |-FunctionDecl 0xd </sdk/winbase.h:5:1, col:10> col:5 implicit used memcpy 'void *(void *, const void *, unsigned long)'
-`-FunctionDecl 0xe <line:7:1, col:40> col:5 WinMain 'int (HINSTANCE, HINSTANCE, LPWSTR, int)'
+|-FunctionDecl 0xe <line:7:1, col:40> col:5 WinMain 'int (HINSTANCE, HINSTANCE, LPWSTR, int)'
+|-FunctionDecl 0xf <other/extra.h:1:1, col:10> col:5 Elsewhere 'void ()'
+`-FunctionDecl 0x10 <line:2:1, col:10> col:5 AlsoElsewhere 'void ()'
 )";
 
 TEST(SdkFunctionList, FollowsTheDumpsFileAcrossLinesAndKeepsEachFunctionOnce) {
@@ -31,7 +33,8 @@ TEST(SdkFunctionList, FollowsTheDumpsFileAcrossLinesAndKeepsEachFunctionOnce) {
     files.push_back(f.file);
   }
   // wcslen and the counted swprintf are the C library's; pasted lies in a macro's scratch
-  // space; memcpy is the compiler's implicit declaration.
+  // space; memcpy is the compiler's implicit declaration; the last two are in a header named by
+  // a relative path.
   EXPECT_EQ(names, (std::vector<std::string>{"LoadCursorW", "swprintf", "vswprintf", "WinMain"}));
   EXPECT_EQ(files, (std::vector<std::string>{"/sdk/winuser.h", "/sdk/wcrt.h", "/sdk/wcrt.h", "/sdk/winbase.h"}));
   EXPECT_EQ(overloaded_names(kDump), (std::vector<std::string>{"swprintf", "vswprintf"}));
