@@ -2,6 +2,7 @@
 // runtime use (resources.h).
 #include <cstring>
 
+#include "coredll/modules/device_language.h"
 #include "coredll/modules/module_table.h"
 #include "coredll/modules/resources.h"
 #include "device/core/utf.h"
@@ -41,7 +42,7 @@ const ResEntry* lookup(Module* m, const ResName& type, const ResName& name) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
   }
-  if (const ResEntry* e = m->resources->find(type, name)) return e;
+  if (const ResEntry* e = m->resources->find(type, name, device_language)) return e;
   SetLastError(m->resources->has_type(type) ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
   return nullptr;
 }

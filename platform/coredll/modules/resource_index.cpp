@@ -41,7 +41,7 @@ IndexBuild ResourceIndex::build(std::span<const uint8_t> res) {
       out.error_offset = e.data_offset;
       return out;
     }
-    if (e.type.is_id && e.name.is_id) index.by_ids_.try_emplace(id_key(e.type.id, e.name.id), static_cast<uint32_t>(i));
+    if (e.type.is_id && e.name.is_id) index.by_ids_[id_key(e.type.id, e.name.id)].push_back(static_cast<uint32_t>(i));
   }
   out.index = std::move(index);
   return out;
@@ -50,12 +50,41 @@ IndexBuild ResourceIndex::build(std::span<const uint8_t> res) {
 const ResEntry* ResourceIndex::find(const ResName& type, const ResName& name) const {
   if (type.is_id && name.is_id) {
     auto it = by_ids_.find(id_key(type.id, name.id));
-    return it == by_ids_.end() ? nullptr : &entries_[it->second];
+    return it == by_ids_.end() ? nullptr : &entries_[it->second.front()];
   }
   for (const ResEntry& e : entries_) {
     if (e.type == type && e.name == name) return &e;
   }
   return nullptr;
+}
+
+const ResEntry* ResourceIndex::find(const ResName& type, const ResName& name, uint16_t (*language)()) const {
+  std::vector<const ResEntry*> found;
+  if (type.is_id && name.is_id) {
+    auto it = by_ids_.find(id_key(type.id, name.id));
+    if (it == by_ids_.end()) return nullptr;
+    for (uint32_t i : it->second) found.push_back(&entries_[i]);
+  } else {
+    for (const ResEntry& e : entries_)
+      if (e.type == type && e.name == name) found.push_back(&e);
+  }
+  if (found.empty()) return nullptr;
+  return found.size() == 1 ? found.front() : best_language(found, language());
+}
+
+const ResEntry* best_language(const std::vector<const ResEntry*>& entries, uint16_t language) {
+  const uint16_t primary = language & 0x3FF;
+  auto first = [&](auto matches) -> const ResEntry* {
+    for (const ResEntry* e : entries)
+      if (matches(e->language)) return e;
+    return nullptr;
+  };
+  if (auto e = first([&](uint16_t l) { return l == language; })) return e;
+  if (auto e = first([&](uint16_t l) { return l == primary; })) return e;  // the neutral sublanguage
+  if (auto e = first([&](uint16_t l) { return (l & 0x3FF) == primary; })) return e;
+  if (auto e = first([](uint16_t l) { return l == 0x0409; })) return e;
+  if (auto e = first([](uint16_t l) { return (l & 0x3FF) == 0; })) return e;
+  return entries.front();
 }
 
 bool ResourceIndex::has_type(const ResName& type) const {

@@ -27,6 +27,10 @@ std::optional<StringRef> string_in_block(std::span<const uint8_t> block, unsigne
 
 struct IndexBuild;
 
+// Of entries of one resource in several languages, the one that suits `language` best (in
+// the order ResourceIndex::find gives). `entries` must not be empty.
+const ResEntry* best_language(const std::vector<const ResEntry*>& entries, uint16_t language);
+
 class ResourceIndex {
  public:
   // Indexes a whole .res. Damage anywhere, including a string block that does not hold its 16
@@ -35,12 +39,17 @@ class ResourceIndex {
 
   // The first entry of that type and name, in file order; null when there is none.
   const ResEntry* find(const ResName& type, const ResName& name) const;
+  // The entry of that type and name in the language that suits `language()` best (asked only
+  // when the module has the resource in more than one language): the language itself, its
+  // primary language with the neutral sublanguage, another sublanguage of it, English (United
+  // States), the neutral language, then the first in file order. Null when there is none.
+  const ResEntry* find(const ResName& type, const ResName& name, uint16_t (*language)()) const;
   bool has_type(const ResName& type) const;
   const std::vector<ResEntry>& entries() const { return entries_; }
 
  private:
   std::vector<ResEntry> entries_;
-  std::unordered_map<uint32_t, uint32_t> by_ids_;  // type id << 16 | name id -> entry
+  std::unordered_map<uint32_t, std::vector<uint32_t>> by_ids_;  // type id << 16 | name id -> entries
 };
 
 struct IndexBuild {

@@ -39,6 +39,34 @@ TEST_F(Strings, CopiesAtMostSizeMinusOneCharacters) {
   }
 }
 
+// The string table of the device's language, or the closest one there is.
+TEST_F(Strings, TheDevicesLanguageChoosesTheTableAndAnotherLanguageStandsIn) {
+  struct Case {
+    DWORD language;  // 0: the device names none
+    const char* battery;
+  };
+  const Case cases[] = {
+      {0x0407, "Akku"},      {0x0807, "Akku"},    // the language, another German
+      {0x040C, "Batterie"},  {0x080C, "Batterie"},  // French: the neutral table
+      {0x0411, "Battery"},   {0, "Battery"},       // no such table: English (United States)
+  };
+  for (const Case& c : cases) {
+    DeviceTest::SetUp();  // a fresh device
+    if (c.language) {
+      HKEY key = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"MUI", 0, nullptr, 0, 0, nullptr, &key, nullptr), ERROR_SUCCESS);
+      RegSetValueExW(key, L"SysLang", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.language), sizeof c.language);
+      RegCloseKey(key);
+    }
+    WCHAR buffer[32] = {};
+    EXPECT_GT(LoadStringW(nullptr, 48, buffer, 32), 0) << c.language;
+    EXPECT_EQ(wide(buffer), wide(c.battery)) << c.language;
+    // A table in one language serves every device.
+    EXPECT_GT(LoadStringW(nullptr, 80, buffer, 32), 0) << c.language;
+    EXPECT_EQ(wide(buffer), wide("Nur deutsch")) << c.language;
+  }
+}
+
 TEST_F(Strings, MissingStringsLeaveAnEmptyBuffer) {
   // 3 lies in a block that exists (an empty slot); 40 and 1000 in blocks that do not.
   for (UINT id : {3u, 40u, 1000u, 0x10000u}) {
