@@ -291,7 +291,15 @@ TEST_F(ServedDevice, AProcessThatDoesNotAnswerInTimeIsListedAsNotAnswering) {
       {"late, without a window", std::chrono::milliseconds(1000), false},
   };
   const uint32_t self = uint32_t(::getpid());
+  auto listed = [&] {
+    auto control = controller();
+    auto request = transport::request(wire::Method::WindowTrees);
+    Answer r(control->client(), request);
+    return wire::get_list<WindowNode>(*r).size();
+  };
   for (const Case& c : cases) {
+    // The server forgets the previous case's process once it has seen it hang up.
+    ASSERT_TRUE(eventually([&] { return listed() == 0; })) << c.what;
     ProcessHooks hooks;
     hooks.tree = [&] {
       std::this_thread::sleep_for(c.delay);
