@@ -5,7 +5,7 @@
 namespace ce::frontend {
 
 HandsetScreen::HandsetScreen(ce::device::Device& device, ce::screen::InputTarget& target, Options options)
-    : scene_(device, device.power_manager(), ce::screen::boot_minutes_of_day(device.clock())),
+    : scene_(device, device.power_manager()),
       compositor_(scene_),
       router_(compositor_, target, device.power_manager()),
       panel_(device.drivers()),

@@ -1,7 +1,7 @@
 #include "device_scene.h"
 
-#include <ctime>
-
+#include "device/drivers/calendar.h"
+#include "device/drivers/drivers.h"
 #include "device/kernel/clock.h"
 #include "device/power/power_manager.h"
 #include "device/station/nav_titles.h"
@@ -31,15 +31,8 @@ bool wants_ok_button(uint32_t ex_style, const std::u16string& class_name) {
   return (ex_style & kCaptionOkButton) != 0 || equal_ignoring_case(class_name, u"PropertySheet");
 }
 
-long long boot_minutes_of_day(ce::device::Clock& clock) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  long long minutes = local.tm_hour * 60LL + local.tm_min;
-  return minutes - (long long)(clock.now_ms() / 60000);
-}
-
-DeviceScene::DeviceScene(ce::device::Device& device, ce::device::PowerManager* power, long long boot_minutes)
+DeviceScene::DeviceScene(ce::device::Device& device, ce::device::PowerManager* power,
+                         std::optional<long long> boot_minutes)
     : device_(device), power_(power), boot_minutes_(boot_minutes) {}
 
 Scene DeviceScene::scene() {
@@ -59,7 +52,13 @@ Scene DeviceScene::scene() {
   } else {
     s.foreground_hwnd = 0;
   }
-  s.bar.clock = clock_text(boot_minutes_ + (long long)(device_.clock().now_ms() / 60000));
+  if (boot_minutes_) {
+    s.bar.clock = clock_text(*boot_minutes_ + (long long)(device_.clock().now_ms() / 60000));
+  } else {
+    ce::device::Drivers& d = device_.drivers();
+    const int64_t utc = d.system_time_ms();
+    s.bar.clock = clock_text((utc / 60000 - ce::device::bias_at(d.time_zone(), utc)) % (24 * 60));
+  }
   return s;
 }
 

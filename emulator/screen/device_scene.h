@@ -4,6 +4,8 @@
 // device clock for the bar's clock and the wait indicator's animation.
 #pragma once
 
+#include <optional>
+
 #include "device/core/device.h"
 #include "scene.h"
 
@@ -13,21 +15,20 @@ class PowerManager;
 
 namespace ce::screen {
 
-// The local time of day, in minutes since midnight, at which the device clock read 0: the host's
-// local time now less the device's time since boot.
-long long boot_minutes_of_day(ce::device::Clock& clock);
-
 class DeviceScene final : public SceneSource {
  public:
-  // `power` may be null (a device without a power manager: the screen is always on).
-  DeviceScene(ce::device::Device& device, ce::device::PowerManager* power, long long boot_minutes);
+  // `power` may be null (a device without a power manager: the screen is always on). The bar's
+  // clock shows the device's local time; given `boot_minutes`, it shows that time of day (minutes
+  // since midnight) moved on by the device clock instead.
+  DeviceScene(ce::device::Device& device, ce::device::PowerManager* power,
+              std::optional<long long> boot_minutes = std::nullopt);
   Scene scene() override;
   uint32_t process_at(int x, int y) override;
 
  private:
   ce::device::Device& device_;
   ce::device::PowerManager* power_;
-  long long boot_minutes_;
+  std::optional<long long> boot_minutes_;
 };
 
 // Whether the navigation bar offers "ok" for a top-level window: it asks for the caption OK

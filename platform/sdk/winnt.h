@@ -88,3 +88,6 @@
 #define LANGIDFROMLCID(lcid) ((WORD)(lcid))
 #define LANG_SYSTEM_DEFAULT MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT)
 #define LANG_USER_DEFAULT MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)
+
+// Marks a parameter a function leaves unused, so that the compiler does not warn about it.
+#define UNREFERENCED_PARAMETER(P) ((void)(P))
