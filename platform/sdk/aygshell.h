@@ -54,6 +54,17 @@ typedef enum tagSHUIMETRIC {
   SHUIM_FONTSIZE_PERCENTAGE
 } SHUIMETRIC;
 
+// What a full-screen program keeps for SHHandleWMActivate and SHHandleWMSettingChange.
+typedef struct tagSHACTIVATEINFO {
+  DWORD cbSize;
+  HWND hwndLastFocus;
+  UINT fSipUp : 1;
+  UINT fSipOnDeactivation : 1;
+  UINT fActive : 1;
+  UINT fReserved : 29;
+} SHACTIVATEINFO, *PSHACTIVATEINFO;
+#define SHA_INPUTDIALOG 0x00000001
+
 CE_BEGIN_DECLS
 BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
@@ -61,6 +72,13 @@ BOOL WINAPI SHSetNavBarText(HWND hwndRequester, LPCWSTR pszText);
 // Writes the metric into pvBuffer (cbBufferSize bytes) and its size into *pcbRequired (either
 // may be NULL to ask the size alone). E_INVALIDARG for an unknown metric, and
 // HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) for a buffer too small.
+// From WM_ACTIVATE: the focus is kept when the window is deactivated and given back to it when
+// it is activated again (the handset has no input panel to save and restore). From
+// WM_SETTINGCHANGE: a top-level window is fitted to the work area again after the screen was
+// turned (SETTINGCHANGE_RESET) or the input panel changed (SPI_SETSIPINFO). Both need psai with
+// its cbSize set; FALSE with ERROR_INVALID_PARAMETER otherwise.
+BOOL WINAPI SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai, DWORD dwFlags);
+BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai);
 HRESULT WINAPI SHGetUIMetrics(SHUIMETRIC shuim, PVOID pvBuffer, DWORD cbBufferSize, DWORD* pcbRequired);
 CE_END_DECLS
 

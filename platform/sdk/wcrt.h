@@ -23,14 +23,20 @@
 #endif
 #endif
 #if defined(CE_WCRT_ASAN)
+// C++ puts the exception specification before the label, C the label before the attributes.
+#ifdef __cplusplus
+#define CE_WCRT_RENAMED(name) __THROW __asm__(name)
+#else
+#define CE_WCRT_RENAMED(name) __asm__(name) __THROW
+#endif
 #ifdef __cplusplus
 extern "C" {
 #endif
-size_t wcslen(const wchar_t* s) __THROW __asm__("ce_wcslen");
-size_t wcsnlen(const wchar_t* s, size_t n) __THROW __asm__("ce_wcsnlen");
-wchar_t* wcscat(wchar_t* dst, const wchar_t* src) __THROW __asm__("ce_wcscat");
-wchar_t* wcsncat(wchar_t* dst, const wchar_t* src, size_t n) __THROW __asm__("ce_wcsncat");
-wchar_t* wcsdup(const wchar_t* s) __THROW __asm__("ce_wcsdup");
+size_t wcslen(const wchar_t* s) CE_WCRT_RENAMED("ce_wcslen");
+size_t wcsnlen(const wchar_t* s, size_t n) CE_WCRT_RENAMED("ce_wcsnlen");
+wchar_t* wcscat(wchar_t* dst, const wchar_t* src) CE_WCRT_RENAMED("ce_wcscat");
+wchar_t* wcsncat(wchar_t* dst, const wchar_t* src, size_t n) CE_WCRT_RENAMED("ce_wcsncat");
+wchar_t* wcsdup(const wchar_t* s) CE_WCRT_RENAMED("ce_wcsdup");
 #ifdef __cplusplus
 }
 #endif
