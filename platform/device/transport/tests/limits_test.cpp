@@ -198,6 +198,11 @@ TEST_F(ServedLimits, IdleConnectionsTakeNoThreadEach) {
 // Out of descriptors, the device neither spins nor stops serving its connections; the
 // connections that wait are served once descriptors are free again.
 TEST_F(ServedLimits, RunningOutOfDescriptorsNeitherSpinsNorStopsTheDevice) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' run-time opens descriptors of its own to check memory, and takes failing to
+  // open them for a fault of the program.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
   auto good = controller();
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
