@@ -22,6 +22,12 @@ constexpr uint64_t kWake = UINT64_MAX;
 constexpr size_t kChunk = 64 * 1024;  // read at most this much at once
 constexpr auto kListenPause = std::chrono::milliseconds(100);
 constexpr int kAcceptBatch = 64;
+// A connection that asks this many quick requests in a row, each within the gap of the one
+// before, is served by a thread of its own while it goes on (hot_session.cpp), up to a number
+// of such connections.
+constexpr int kHotStreak = 8;
+constexpr auto kHotGap = std::chrono::milliseconds(1);
+constexpr size_t kMaxHotSessions = 256;
 
 }  // namespace
 
@@ -282,7 +288,28 @@ void Loop::take(const std::shared_ptr<Session>& s) {
     }
     s->in_start += d.consumed;
     if (s->in.size() > s->in_start) s->partial_since = Steady::now();
-    take_frame(st_, s, std::move(d.frame));
+    if (!take_frame(st_, s, std::move(d.frame))) continue;
+    auto now = Steady::now();
+    s->streak = now - s->last_quick <= kHotGap ? s->streak + 1 : 1;
+    s->last_quick = now;
+    if (s->streak >= kHotStreak && !s->ending && !st_.stopping && st_.hot_sessions.load() < kMaxHotSessions) {
+      bool idle_output;
+      {
+        std::lock_guard lock(s->out_mutex);
+        idle_output = s->out.empty() && !s->out_closed;
+        if (idle_output) {
+          ::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, s->fd.get(), nullptr);
+          s->watched = false;
+        }
+      }
+      if (idle_output) {
+        ++st_.hot_sessions;
+        s->busy = s->hot = true;
+        s->streak = 0;
+        st_.workers.run([&st = st_, s] { serve_hot(st, s); });
+        return;  // the session's input is the worker's now
+      }
+    }
   }
   // What stays pending counts towards what all connections hold (a shared count, touched only
   // when an unfinished frame grows or goes).
@@ -320,6 +347,19 @@ void Loop::take(const std::shared_ptr<Session>& s) {
 
 void Loop::resumed(const std::shared_ptr<Session>& s) {
   s->busy = false;
+  if (s->hot) {
+    s->hot = false;
+    --st_.hot_sessions;
+    if (s->peer_closed) {
+      end(*s);
+      return;
+    }
+    std::lock_guard lock(s->out_mutex);
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | (s->out.empty() ? 0u : EPOLLOUT);
+    ev.data.u64 = s->id;
+    s->watched = ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, s->fd.get(), &ev) == 0;
+  }
   if (s->hung_up) {
     end(*s);
     return;

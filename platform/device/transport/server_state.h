@@ -95,6 +95,10 @@ struct Session {
   std::chrono::steady_clock::time_point partial_since;  // when the unfinished frame began
   bool greeted = false;
   bool busy = false;     // a call is served on a worker: nothing more is read meanwhile
+  bool hot = false;      // ... or the whole session is, as it calls back to back
+  int streak = 0;        // quick requests in a row, each soon after the one before
+  std::chrono::steady_clock::time_point last_quick;
+  std::atomic<bool> peer_closed{false};  // seen by the worker that served it hot
   bool hung_up = false;  // the peer went while busy
   bool ending = false;   // ends once its output is written
   std::atomic<bool> failed{false};  // the worker's call broke the protocol
@@ -139,6 +143,7 @@ struct Server::State {
 
   // Connections open, bytes of unfinished frames held, and the refusals of a full device.
   std::atomic<size_t> open_sessions{0};
+  std::atomic<size_t> hot_sessions{0};
   std::atomic<size_t> held_bytes{0};
   std::atomic<uint64_t> refused_full{0};
   std::atomic<bool> out_of_descriptors{false};
@@ -209,7 +214,15 @@ struct Context {
 // is busy until the worker is done). say_failure() logs why the session's input is refused and
 // tells the peer (any thread); refuse_input() also ends the session once that is written.
 // session_ended() lets go of what the session meant for its owner.
-void take_frame(Server::State& st, const std::shared_ptr<Session>& session, wire::Frame frame);
+// It says whether the frame was a quick request, answered at once. quick_request() tells one;
+// answer() serves a request and writes its reply (or the failure, setting `failed`).
+bool take_frame(Server::State& st, const std::shared_ptr<Session>& session, wire::Frame frame);
+bool quick_request(const Session& s, const wire::Frame& f);
+void answer(Server::State& st, Session& s, const wire::Frame& f);
+// Serves a session that calls back to back on a thread of its own, reading as a blocking
+// client would, for as long as it keeps asking quick requests; then gives it back to its loop
+// (hot_session.cpp).
+void serve_hot(Server::State& st, const std::shared_ptr<Session>& session);
 void say_failure(Server::State& st, Session& s, const wire::Frame& about, const std::string& why);
 void refuse_input(Server::State& st, Session& s, const wire::Frame& about, const std::string& why);
 void session_ended(Server::State& st, Session& s);

@@ -156,6 +156,8 @@ void greet(State& st, const std::shared_ptr<Session>& session, const wire::Frame
   if (!s.send(w.finish(f.id))) s.ending = true;
 }
 
+}  // namespace
+
 // A request: the reply, or a failure that ends the connection.
 void answer(State& st, Session& s, const wire::Frame& f) {
   const char* name = wire::method_name(f.method);
@@ -172,8 +174,6 @@ void answer(State& st, Session& s, const wire::Frame& f) {
   }
 }
 
-}  // namespace
-
 void say_failure(State& st, Session& s, const wire::Frame& about, const std::string& why) {
   st.device.log().write("socket: " + std::string(s.greeted ? "closed" : "refused") + " a connection of process " +
                         std::to_string(s.peer.pid) + ": " + why);
@@ -187,16 +187,26 @@ void refuse_input(State& st, Session& s, const wire::Frame& about, const std::st
   s.ending = true;
 }
 
-void take_frame(State& st, const std::shared_ptr<Session>& session, wire::Frame f) {
+bool quick_request(const Session& s, const wire::Frame& f) {
+  return s.greeted && f.kind == wire::Kind::Request && f.method != uint16_t(wire::Method::Hello) &&
+         wire::method_name(f.method) && quick(wire::Method(f.method));
+}
+
+bool take_frame(State& st, const std::shared_ptr<Session>& session, wire::Frame f) {
   Session& s = *session;
+  if (quick_request(s, f)) {
+    answer(st, s, f);
+    if (s.failed) s.ending = true;
+    return true;
+  }
   try {
     if (!s.greeted) {
       greet(st, session, f);
-      return;
+      return false;
     }
     if (f.kind == wire::Kind::Notice && s.role == wire::Role::Channel) {
       take_notice(st, *s.owner, f);
-      return;
+      return false;
     }
     if (f.kind != wire::Kind::Request) throw wire::ProtocolError("a frame of kind " + std::to_string(int(f.kind)) + " is not a request");
     const char* name = wire::method_name(f.method);
@@ -205,18 +215,14 @@ void take_frame(State& st, const std::shared_ptr<Session>& session, wire::Frame 
     }
   } catch (const wire::ProtocolError& e) {
     refuse_input(st, s, f, e.what());
-    return;
-  }
-  if (quick(wire::Method(f.method))) {
-    answer(st, s, f);
-    if (s.failed) s.ending = true;
-    return;
+    return false;
   }
   s.busy = true;
   st.workers.run([&st, session, f = std::move(f)] {
     answer(st, *session, f);
     session->loop->resume(session->id);
   });
+  return false;
 }
 
 void session_ended(State& st, Session& s) {

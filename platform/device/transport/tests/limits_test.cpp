@@ -186,6 +186,40 @@ TEST_F(ServedLimits, UnfinishedFramesOfAllClientsAreBounded) {
   EXPECT_EQ(data.size(), 700u * 1024);
 }
 
+// A connection that calls back to back is served as quickly as the device can, and what it
+// sends after the quick calls is dealt with as on any connection: a wait it hangs up in ends,
+// garbage closes it with a reason.
+TEST_F(ServedLimits, AConnectionCallingBackToBackKeepsEveryRule) {
+  enum class Then { HangUpInAWait, Garbage };
+  for (Then then : {Then::HangUpInAWait, Then::Garbage}) {
+    Fd fd = hello_connection();
+    FrameReader reader(fd.get());
+    for (uint32_t id = 2; id < 40; ++id) {
+      wire::Writer query(uint16_t(wire::Method::RegQuery), wire::Kind::Request);
+      query.u64(kLocalMachine).text16(u"Missing");
+      ASSERT_TRUE(write_all(fd.get(), query.finish(id)));
+      wire::Frame f;
+      std::string error;
+      ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame);
+      ASSERT_EQ(f.kind, wire::Kind::Reply);
+      ASSERT_EQ(f.id, id);
+    }
+    if (then == Then::HangUpInAWait) {
+      ObjectId id = device_->objects().create_event("Test/BackToBack", false, false).id;
+      wire::Writer wait(uint16_t(wire::Method::Wait), wire::Kind::Request);
+      wait.u64(1).u64(id).boolean(false).u64(Objects::kInfinite);
+      write_all(fd.get(), wait.finish(99));
+      ASSERT_TRUE(eventually([&] { return event("Test/BackToBack")->waiters == 1; }));
+      fd.reset();
+      EXPECT_TRUE(eventually([&] { return event("Test/BackToBack")->waiters == 0; }));
+    } else {
+      write_all(fd.get(), std::vector<uint8_t>(16, 0xEE));
+      std::string said = failure_then_close(fd.get());
+      EXPECT_NE(said.find("exceeds the limit"), std::string::npos) << said;
+    }
+  }
+}
+
 // Idle connections cost the device no thread each.
 TEST_F(ServedLimits, IdleConnectionsTakeNoThreadEach) {
   const long before = status_field("Threads");
