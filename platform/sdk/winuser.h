@@ -399,6 +399,13 @@
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
 
+// Accelerator entries.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
 // RedrawWindow.
 #define RDW_INVALIDATE 0x0001
 #define RDW_INTERNALPAINT 0x0002
@@ -693,6 +700,12 @@ typedef struct tagCOMBOBOXINFO {
   HWND hwndList;
 } COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
 
+typedef struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+} ACCEL, *LPACCEL;
+
 typedef struct tagNMHDR {
   HWND hwndFrom;
   UINT_PTR idFrom;
@@ -830,6 +843,17 @@ LONG WINAPI GetMessageTime(void);
 #define DispatchMessage DispatchMessageW
 #define IsDialogMessage IsDialogMessageW
 #define PostThreadMessage PostThreadMessageW
+
+// Accelerator tables. TranslateAccelerator sends the window WM_COMMAND (command id, 1) for a
+// WM_KEYDOWN or WM_SYSKEYDOWN of a virtual-key entry whose shift, control and alt are exactly
+// down, or a WM_CHAR (WM_SYSCHAR with FALT) of a character entry, and returns 1; else 0.
+HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName);
+HACCEL WINAPI CreateAcceleratorTableW(LPACCEL lpaccl, int cEntries);
+BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel);
+int WINAPI TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
+#define LoadAccelerators LoadAcceleratorsW
+#define CreateAcceleratorTable CreateAcceleratorTableW
+#define TranslateAccelerator TranslateAcceleratorW
 
 // Timers.
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
