@@ -83,6 +83,10 @@ void lay_out(HWND dlg, Box& box) {
   const int text_x = margin + (icon_size ? icon_size + margin : 0);
   RECT text_rect{0, 0, std::max(1, client_w - text_x - margin), 0};
   DrawTextW(dc, box.text, -1, &text_rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  const int button_h = scaled(dc, 22);
+  // A text too long for the screen is cut at the bottom of the work area; the buttons stay.
+  const int room = (work.bottom - work.top) - frame_h - 3 * margin - button_h;
+  text_rect.bottom = std::min<LONG>(text_rect.bottom, std::max(room, icon_size));
   const int text_h = std::max<int>(text_rect.bottom, icon_size);
 
   int button_w = scaled(dc, 56);
@@ -91,7 +95,6 @@ void lay_out(HWND dlg, Box& box) {
     GetTextExtentPoint32W(dc, b.text, int(wcslen(b.text)), &size);
     button_w = std::max<int>(button_w, size.cx + 2 * margin);
   }
-  const int button_h = scaled(dc, 22);
   const int n = int(box.buttons.size());
   const int row_w = n * button_w + (n - 1) * gap;
   SelectObject(dc, old_font);

@@ -136,6 +136,21 @@ TEST_F(MessageBoxTest, TheBoxShowsItsCaptionWrappedTextAndButtonsInsideTheScreen
   EXPECT_LE(cancel.bottom, seen.box.bottom);
 }
 
+TEST_F(MessageBoxTest, ATextTooLongForTheScreenLeavesTheButtonsOnIt) {
+  std::wstring text;
+  for (int i = 0; i < 60; ++i) text += L"A line of the long message. ";
+  RECT box{}, ok{};
+  show(MB_OK, [&](HWND b) {
+    GetWindowRect(b, &box);
+    GetWindowRect(GetDlgItem(b, IDOK), &ok);
+    press(VK_RETURN);
+  }, L"Long", text.c_str());
+  EXPECT_GE(box.top, 26);  // below the navigation bar
+  EXPECT_LE(box.bottom, 320);
+  EXPECT_LE(ok.bottom, box.bottom);
+  EXPECT_GT(ok.top, box.top);
+}
+
 TEST_F(MessageBoxTest, NoCaptionSaysErrorAndBadArgumentsAreRefused) {
   std::string caption;
   show(MB_OK, [&](HWND box) {
