@@ -35,20 +35,37 @@ void Compositor::compose_locked() {
   ++compositions_;
   surface_problem_.clear();
   if (!s.screen_on) {
-    surface_.unmap();
+    mapped_.clear();
     return;
   }
-  if (!s.surface.name.empty()) {
-    if (surface_.map(s.surface.name, s.surface.width, s.surface.height, &surface_problem_) && surface_.intact()) {
-      int w = std::min(frame_.width, surface_.width()), h = std::min(frame_.height, surface_.height());
-      for (int y = 0; y < h; ++y)
-        std::copy_n(surface_.pixels() + size_t(y) * size_t(surface_.width()), w, &frame_.at(0, y));
-    } else if (surface_problem_.empty()) {
-      surface_problem_ = "surface " + s.surface.name + " shrank under its published size";
-    }
+  if (s.windows.empty()) {
+    copy_locked(s.surface, Rect{0, 0, frame_.width, frame_.height}, true);
+  } else {
+    for (const WindowLayer& w : s.windows)
+      copy_locked(w.surface, Rect{w.left, w.top, w.right, w.bottom}, w.pid == s.foreground_pid);
   }
+  // Surfaces of processes no longer shown are let go.
+  std::erase_if(mapped_, [&](const auto& m) {
+    return m.first != s.surface.name &&
+           std::none_of(s.windows.begin(), s.windows.end(), [&](const WindowLayer& w) { return w.surface.name == m.first; });
+  });
   nav_bar_locked(s.dpi).draw(frame_, s.bar);
   if (s.wait_frame >= 0) wait_indicator_locked(s.dpi).draw(frame_, s.wait_frame);
+}
+
+void Compositor::copy_locked(const SurfaceRef& surface, Rect r, bool foreground) {
+  if (surface.name.empty()) return;
+  MappedSurface& m = mapped_[surface.name];
+  std::string problem;
+  if (!m.map(surface.name, surface.width, surface.height, &problem) || !m.intact()) {
+    if (problem.empty()) problem = "surface " + surface.name + " shrank under its published size";
+    if (foreground && surface_problem_.empty()) surface_problem_ = problem;
+    return;
+  }
+  r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
+  r.right = std::min({r.right, frame_.width, m.width()}), r.bottom = std::min({r.bottom, frame_.height, m.height()});
+  for (int y = r.top; y < r.bottom; ++y)
+    std::copy_n(m.pixels() + size_t(y) * size_t(m.width()) + size_t(r.left), std::max(0, r.width()), &frame_.at(r.left, y));
 }
 
 Frame Compositor::frame(uint64_t* composition) {

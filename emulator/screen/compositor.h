@@ -1,5 +1,6 @@
 // The compositor: makes the frame the user sees from the scene (the navigation bar at the top,
-// the foreground process's surface below it, the wait indicator over the middle while that
+// the foreground process's surface below it, with the windows of other processes showing around
+// a smaller window in front, the wait indicator over the middle while that
 // process waits, all black while the screen is off), and makes it again only when the scene
 // changed: a surface was damaged, the foreground or the title changed, the minute moved on, the
 // wait indicator turned, the screen went off or on.
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +50,9 @@ class Compositor {
 
  private:
   void compose_locked();
+  // Copies rectangle `r` of a process's surface into the frame; a surface that cannot be shown is
+  // the frame's problem when it is the foreground process's.
+  void copy_locked(const SurfaceRef& surface, Rect r, bool foreground);
   NavBar& nav_bar_locked(int dpi);
   const WaitIndicator& wait_indicator_locked(int dpi);
 
@@ -59,7 +64,7 @@ class Compositor {
   uint64_t compositions_ = 0;
   std::unique_ptr<NavBar> bar_;
   std::unique_ptr<WaitIndicator> wait_;
-  MappedSurface surface_;
+  std::map<std::string, MappedSurface> mapped_;  // by shared-memory name
   std::string surface_problem_;
 };
 

@@ -12,6 +12,20 @@
 namespace ce::screen {
 namespace {
 
+// The visible top-level windows of processes with a published surface, the bottom one first.
+std::vector<WindowLayer> window_layers(ce::device::Station& station) {
+  std::vector<WindowLayer> out;
+  std::vector<ce::device::TopLevelWindow> windows = station.windows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    if (!w->visible || w->rect.right <= w->rect.left || w->rect.bottom <= w->rect.top) continue;
+    auto surface = ce::device::surfaces().surface(w->process_id);
+    if (!surface) continue;
+    out.push_back({w->process_id, w->rect.left, w->rect.top, w->rect.right, w->rect.bottom,
+                   SurfaceRef{surface->name, surface->width, surface->height, surface->damage}});
+  }
+  return out;
+}
+
 constexpr uint32_t kCaptionOkButton = 0x80000000;  // WS_EX_CAPTIONOKBTN
 
 bool equal_ignoring_case(const std::u16string& a, const std::u16string& b) {
@@ -52,6 +66,7 @@ Scene DeviceScene::scene() {
   } else {
     s.foreground_hwnd = 0;
   }
+  if (!s.surface.name.empty()) s.windows = window_layers(station);
   if (boot_minutes_) {
     s.bar.clock = clock_text(*boot_minutes_ + (long long)(device_.clock().now_ms() / 60000));
   } else {

@@ -1,6 +1,7 @@
 // The scene as the device holds it: the screen from the display driver, the power manager's
 // screen state, the window station's foreground window and the navigation bar's title, the
-// foreground process's published surface, whether that process has the wait cursor set, and the
+// foreground process's published surface with every visible top-level window over the surface of
+// its process, whether that process has the wait cursor set, and the
 // device clock for the bar's clock and the wait indicator's animation.
 #pragma once
 
@@ -26,6 +27,7 @@ class DeviceScene final : public SceneSource {
   uint32_t process_at(int x, int y) override;
 
  private:
+
   ce::device::Device& device_;
   ce::device::PowerManager* power_;
   std::optional<long long> boot_minutes_;

@@ -1,11 +1,13 @@
 // What the screen shows, as the compositor gathers it from the device: the screen's size, whether
 // it is on, the foreground window and its process, the navigation bar's content, the
-// foreground process's surface and the frame of the wait indicator when that process waits. Two equal scenes compose to the same frame, so the compositor
+// foreground process's surface (and the windows of the others around it) and the frame of the
+// wait indicator when that process waits. Two equal scenes compose to the same frame, so the compositor
 // recomposes only when the scene changed.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "nav_bar.h"
 
@@ -19,6 +21,15 @@ struct SurfaceRef {
   bool operator==(const SurfaceRef&) const = default;
 };
 
+// A visible top-level window as the screen shows it: its screen rectangle, taken from the surface
+// of its process.
+struct WindowLayer {
+  uint32_t pid = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  SurfaceRef surface;
+  bool operator==(const WindowLayer&) const = default;
+};
+
 struct Scene {
   int width = 240;
   int height = 320;
@@ -28,6 +39,10 @@ struct Scene {
   uint32_t foreground_pid = 0;
   NavBarContent bar;
   SurfaceRef surface;
+  // Every visible top-level window, the bottom one first, so that a program's windows show
+  // around a smaller window of the program in front. Empty: the foreground surface is the
+  // whole screen.
+  std::vector<WindowLayer> windows;
   int wait_frame = -1;  // the wait indicator's frame shown over the screen; -1: none
   bool operator==(const Scene&) const = default;
 };

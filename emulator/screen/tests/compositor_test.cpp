@@ -47,6 +47,25 @@ TEST_F(CompositorTest, BarOverTheForegroundSurface) {
   EXPECT_EQ(c.surface_problem(), "");
 }
 
+// With the windows listed, each shows from its own process's surface, the bottom one first: the
+// program behind shows around a small window in front, and no surface shows where no window is.
+TEST_F(CompositorTest, WindowsOfOtherProgramsShowAroundTheOneInFront) {
+  constexpr uint32_t kBehind = 0x0000C0;
+  SharedSurface behind(240, 320, kBehind);
+  source_.value.windows = {{12, 0, 26, 240, 200, behind.ref(1)}, {77, 0, 100, 240, 150, surface_.ref(1)}};
+  Compositor c(source_);
+  Frame f = c.frame();
+  EXPECT_EQ(count(f, Rect{0, 26, 240, 100}, kBehind), 240 * 74);
+  EXPECT_EQ(count(f, Rect{0, 100, 240, 150}, kPaint), 240 * 50);
+  EXPECT_EQ(count(f, Rect{0, 150, 240, 200}, kBehind), 240 * 50);
+  EXPECT_EQ(count(f, Rect{0, 200, 240, 320}, kNoSurfaceColour), 240 * 120);
+  EXPECT_EQ(c.surface_problem(), "");
+  // A window partly off the screen is cut at its edge.
+  source_.value.windows = {{12, -20, 300, 260, 400, behind.ref(2)}};
+  f = c.frame();
+  EXPECT_EQ(count(f, Rect{0, 300, 240, 320}, kBehind), 240 * 20);
+}
+
 TEST_F(CompositorTest, ScreenOffIsBlack) {
   source_.value.screen_on = false;
   Compositor c(source_);
