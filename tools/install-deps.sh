@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libpng-dev
   fonts-wine fonts-dejavu-core
   libsdl2-dev
+  xvfb xdotool
 )
 
 missing=()
