@@ -13,7 +13,8 @@ find_package(benchmark REQUIRED)
 
 # ce_add_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds])
 # A GoogleTest executable of handset code; each test case runs in its own process, so each one
-# boots its own private device. Each case may take 120 s unless TIMEOUT says otherwise.
+# boots its own private device (without a desktop window: CE_WINDOW=0, even where a display is
+# named). Each case may take 120 s unless TIMEOUT says otherwise.
 function(ce_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -26,7 +27,7 @@ function(ce_add_test name)
   target_link_libraries(${name} PRIVATE ce_handset ${ARG_LIBS} gmock gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT CE_WINDOW=0)
 endfunction()
 
 # ce_add_benchmark(NAME SOURCES... [LIBS libs...]); run with `make bench`.

@@ -69,13 +69,16 @@ bool Desktop::open(std::string* error) {
   }
   Frame f = compositor_.frame();
   layout_ = frame_.layout(f.width, f.height);
-  placement_ = place(zoom_, layout_.width, layout_.height, layout_.width * (zoom_ == Zoom::Two ? 2 : 1),
-                     layout_.height * (zoom_ == Zoom::Two ? 2 : 1));
-  window_ = SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 100, 100,
+  int z = zoom_ == Zoom::Two ? 2 : 1;
+  asked_w_ = layout_.width * z + (view_ ? view_->width() : 0);
+  asked_h_ = std::max(layout_.height * z, view_ ? view_->height() : 0);
+  window_ = SDL_CreateWindow("Handset", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, asked_w_, asked_h_,
                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) return fail("cannot open the window");
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // Drawing a few hundred thousand pixels scaled by whole factors needs no graphics card; the
+  // software renderer also spares a program its driver's start (seconds with a software GL).
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return fail("cannot draw in the window");
   fit_window();
   return true;

@@ -38,15 +38,17 @@ Mode FrontEnd::start(std::string* note) {
   return Mode::Desktop;
 }
 
-void FrontEnd::run() {
+bool FrontEnd::run() {
   if (desktop_) {
-    while (!stopping_ && desktop_->step(16)) {
+    bool open = true;
+    while (!stopping_ && (open = desktop_->step(16))) {
     }
     desktop_.reset();  // the window goes at once, not at the emulator's exit
-    return;
+    return !open;
   }
   std::unique_lock lock(mutex_);
   stopped_cv_.wait(lock, [&] { return stopping_.load(); });
+  return false;
 }
 
 void FrontEnd::stop() {

@@ -41,8 +41,8 @@ class FrontEnd {
   // (Desktop mode asked but failing: Headless is not chosen, the error is returned in `note`
   // and the result is Mode::Auto).
   Mode start(std::string* note);
-  // Runs until stop() is called or the window is closed.
-  void run();
+  // Runs until stop() is called or the window is closed; true when the user closed the window.
+  bool run();
   // Thread-safe; run() returns soon after.
   void stop();
   // Writes the next free "ceemu-screenshot-N.png" in the screenshot folder; its path, or "".

@@ -28,7 +28,7 @@ class HandsetScreen {
   ce::screen::Compositor& compositor() { return compositor_; }
   ce::screen::InputRouter& router() { return router_; }
   Mode start(std::string* note) { return front_end_.start(note); }
-  void run() { front_end_.run(); }
+  bool run() { return front_end_.run(); }
   void stop() { front_end_.stop(); }
 
  private:

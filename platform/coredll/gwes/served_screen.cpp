@@ -8,6 +8,7 @@
 
 #include "coredll/gdi/screen.h"
 #include "coredll/gdi/surface.h"
+#include "coredll/gwes/desktop_window.h"
 #include "device/core/device.h"
 #include "device/kernel/log.h"
 #include "device/surfaces/surfaces.h"
@@ -28,12 +29,15 @@ Published& published() {
   return *p;
 }
 
-}  // namespace
+// Where the screen is published: the served device's table, or this process's own when a
+// program run on its own shows its screen in a desktop window.
+device::Surfaces* surface_table() {
+  if (device::Surfaces* served = device::current().served_surfaces()) return served;
+  return wants_desktop_window() ? &device::surfaces() : nullptr;
+}
 
-void prepare_served_screen() {
-  device::Device& dev = device::current();
-  device::Surfaces* table = dev.served_surfaces();
-  if (!table) return;
+// Shares and publishes the screen surface (again after a resize); false when it is not shown.
+bool prepare_screen(device::Device& dev, device::Surfaces& table) {
   Published& p = published();
   std::lock_guard lock(p.mutex);
   uint32_t pid = uint32_t(getpid());
@@ -44,10 +48,21 @@ void prepare_served_screen() {
     p.shared = gdi::share_screen_surface(name, &error);
     if (!p.shared) dev.log().write("gwes: the screen surface of process " + std::to_string(pid) + " is not shown: " + error);
   }
-  if (!p.shared) return;
+  if (!p.shared) return false;
   const gdi::Surface& s = gdi::screen_surface();
-  if (s.width == p.width && s.height == p.height) return;
-  if (table->publish(pid, name, s.width, s.height)) p.width = s.width, p.height = s.height;
+  if (s.width == p.width && s.height == p.height) return true;
+  if (!table.publish(pid, name, s.width, s.height)) return false;
+  p.width = s.width, p.height = s.height;
+  return true;
+}
+
+}  // namespace
+
+void prepare_served_screen() {
+  device::Device& dev = device::current();
+  device::Surfaces* table = surface_table();
+  if (!table) return;
+  if (prepare_screen(dev, *table) && !dev.served_surfaces()) open_desktop_window();
 }
 
 void note_screen_painted() {
@@ -58,7 +73,7 @@ bool screen_damage_pending() { return published().dirty.load(std::memory_order_r
 
 void report_screen_damage() {
   if (!published().dirty.exchange(false)) return;
-  if (device::Surfaces* table = device::current().served_surfaces()) table->damage(uint32_t(getpid()));
+  if (device::Surfaces* table = surface_table()) table->damage(uint32_t(getpid()));
 }
 
 }  // namespace ce::gwes

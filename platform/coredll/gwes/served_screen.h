@@ -1,7 +1,9 @@
 // The screen surface of a process on a served device: before the process first paints, its
 // surface moves into shared memory and is published in the device's surface table (again when
 // a rotation resized it); after it painted, the damage is reported, at most once each time a
-// thread of the process runs out of messages. A process with a private device does nothing.
+// thread of the process runs out of messages. A process with a private device does the same
+// when it shows its screen in a desktop window (desktop_window.h), which opens once the surface
+// is first published; otherwise it does nothing.
 #pragma once
 
 namespace ce::gwes {
