@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <png.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+extern char** environ;
 
 namespace e2e {
 namespace {
@@ -62,23 +67,42 @@ bool VirtualDisplay::start(const std::string& folder, std::string* error) {
   std::string xvfb = find_program("Xvfb");
   fb_dir_ = folder + "/fb";
   mkdir(fb_dir_.c_str(), 0700);
-  for (int n = 200 + getpid() % 500, tries = 0; tries < 20; ++n, ++tries) {
-    if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-    std::string name = ":" + std::to_string(n), socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    pid_t pid = start_program(xvfb, {name, "-screen", "0", "2048x1536x24", "-fbdir", fb_dir_, "-nolisten", "tcp"},
-                              folder + "/xvfb.out");
-    int raw = 0;
-    bool up = eventually([&] { return access(socket.c_str(), F_OK) == 0 || waitpid(pid, &raw, WNOHANG) == pid; });
-    if (up && waitpid(pid, &raw, WNOHANG) == 0) {
-      xvfb_ = pid, display_ = name;
-      setenv("DISPLAY", name.c_str(), 1);
-      return true;
-    }
-    ::kill(pid, SIGKILL);
-    waitpid(pid, &raw, 0);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why + " (see " + folder + "/xvfb.out)";
+    return false;
+  };
+  // Xvfb picks a free display itself and writes its number on descriptor 3.
+  int number[2];
+  if (pipe(number) != 0) return fail("no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (folder + "/xvfb.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (number[0] != 3) posix_spawn_file_actions_addclose(&actions, number[0]);  // before 3 is taken
+  posix_spawn_file_actions_adddup2(&actions, number[1], 3);
+  std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "2048x1536x24", "-fbdir", fb_dir_,
+                                   "-nolisten", "tcp"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(number[1]);
+  if (rc != 0) {
+    ::close(number[0]);
+    return fail("cannot start Xvfb");
   }
-  if (error) *error = "no Xvfb display would start (see " + folder + "/xvfb.out)";
-  return false;
+  xvfb_ = pid;
+  std::string digits;
+  pollfd p{number[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&p, 1, 30000) > 0 && read(number[0], &c, 1) == 1 && c != '\n') digits += c;
+  ::close(number[0]);
+  if (digits.empty()) return fail("Xvfb did not start");
+  display_ = ":" + digits;
+  setenv("DISPLAY", display_.c_str(), 1);
+  return true;
 }
 
 VirtualDisplay::~VirtualDisplay() {

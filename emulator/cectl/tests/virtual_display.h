@@ -21,14 +21,14 @@ class VirtualDisplay {
  public:
   // Where Xvfb or xdotool is missing, says which (tests skip with it); "" when both are there.
   static std::string missing();
-  // Starts Xvfb with its frame buffer in `folder` and sets DISPLAY for this process and the
-  // programs it starts; false with the reason.
+  // Starts Xvfb on a display it finds free, with its frame buffer in `folder`, and sets DISPLAY
+  // for this process and the programs it starts; false with the reason.
   bool start(const std::string& folder, std::string* error);
   ~VirtualDisplay();
 
   Ran xdotool(const std::vector<std::string>& args) const;
   // The first window titled exactly `title` (waiting for it up to `seconds`); "" when none.
-  std::string find_window(const std::string& title, double seconds = 10) const;
+  std::string find_window(const std::string& title, double seconds = 30) const;
   WindowGeometry geometry(const std::string& window) const;
   // Clicks at a point of the window with the left button.
   bool click(const std::string& window, int x, int y) const;
