@@ -37,6 +37,36 @@ TEST_F(Handset, RegistryIsSharedBetweenProcessesAndKeptAcrossRuns) {
   EXPECT_EQ(cectl({"run", bin("probe_tool"), "regget", "Software\\E2E", "Level", "--wait"}).status, 42);
 }
 
+TEST_F(Handset, TheClockSettingAndTimeZoneFollowTheVirtualClockAndAreKeptAcrossRuns) {
+  ASSERT_EQ(cectl({"time", "set", "2026-03-29", "00:59:59"}).status, 0);
+  ASSERT_EQ(cectl({"time", "zone", "+01:00", "CET", "--daylight", "CEST", "M3.5.0/2", "M10.5.0/3"}).status, 0);
+  EXPECT_EQ(cectl({"time", "date"}).out, "2026-03-29 00:59:59 UTC, 2026-03-29 01:59:59 local\n");
+  advance(1000);  // daylight time begins
+  EXPECT_EQ(cectl({"time", "date"}).out, "2026-03-29 01:00:00 UTC, 2026-03-29 03:00:00 local\n");
+  EXPECT_EQ(cectl({"--json", "time", "zone"}).out,
+            "{\"bias\":-60,\"offset\":\"+01:00\",\"name\":\"CET\",\"daylight_name\":\"CEST\",\"daylight_bias\":-60,"
+            "\"daylight_start\":\"M3.5.0/2\",\"daylight_end\":\"M10.5.0/3\"}\n");
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"time", "set", "2026-02-30", "10:00"},
+           {"time", "set", "today", "10:00"},
+           {"time", "zone", "+24:00"},
+           {"time", "zone", "+01:00", "X", "--daylight", "Y", "M13.1.0/2", "M10.5.0/3"},
+           {"time", "zone", "+01:00", std::string(40, 'n')}}) {
+    Ran r = cectl(bad);
+    EXPECT_EQ(r.status, 2) << bad[2];
+    EXPECT_NE(r.err.find("time "), std::string::npos) << r.err;
+  }
+  ASSERT_EQ(cectl({"time", "set", "2026-06-01", "12:00"}).status, 0);
+  ASSERT_TRUE(quit());
+  start();
+  EXPECT_EQ(cectl({"time", "zone"}).out, "UTC+01:00 \"CET\", daylight \"CEST\" from M3.5.0/2 to M10.5.0/3\n");
+  std::string date = cectl({"time", "date"}).out;
+  // The time set, moved on by the host's clock since (what the virtual clock was advanced by is
+  // not carried over).
+  EXPECT_EQ(date.substr(0, 15), "2026-06-01 12:0") << date;
+  EXPECT_NE(date.find("2026-06-01 14:0"), std::string::npos) << date;  // local: daylight time
+}
+
 TEST_F(Handset, APulseInOneProcessReleasesAWaiterInAnother) {
   uint32_t waiter = run("probe_tool", {"wait", "E2E/Go", "600000"});
   ASSERT_TRUE(eventually([&] { return waiters("E2E/Go") == 1; }));

@@ -132,27 +132,30 @@ std::string format_time_file(const TimeSetting& s) {
   return out;
 }
 
-RealTimeClock::RealTimeClock(Clock& clock, std::string path)
-    : clock_(clock), path_(std::move(path)), boot_ms_(host_now_ms() - int64_t(clock.now_ms())) {
-  if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // a device that never set its time
-  std::stringstream text;
-  text << in.rdbuf();
-  setting_ = parse_time_file(text.str(), path_);
+RealTimeClock::RealTimeClock(Clock& clock, std::string path) : clock_(clock), path_(std::move(path)) {
+  if (!path_.empty()) {
+    std::ifstream in(path_, std::ios::binary);
+    if (in) {  // otherwise a device that never set its time
+      std::stringstream text;
+      text << in.rdbuf();
+      setting_ = parse_time_file(text.str(), path_);
+    }
+  }
+  zero_ms_ = host_now_ms() + setting_.offset_ms - int64_t(clock_.now_ms());
 }
 
 int64_t RealTimeClock::system_time_ms() const {
   std::lock_guard lock(mutex_);
-  return boot_ms_ + int64_t(clock_.now_ms()) + setting_.offset_ms;
+  return zero_ms_ + int64_t(clock_.now_ms());
 }
 
 bool RealTimeClock::set_system_time_ms(int64_t ms) {
   std::lock_guard lock(mutex_);
   TimeSetting next = setting_;
-  next.offset_ms = ms - (boot_ms_ + int64_t(clock_.now_ms()));
+  next.offset_ms = ms - host_now_ms();  // kept against the host's clock, which runs while the device is off
   if (!save(next)) return false;
   setting_ = next;
+  zero_ms_ = ms - int64_t(clock_.now_ms());
   return true;
 }
 

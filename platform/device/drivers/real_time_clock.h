@@ -1,9 +1,9 @@
 // The real-time clock: the device's wall-clock time and its time zone.
 //
-// The time runs with the device clock from the host's time at boot, moved by the clock setting
-// (an offset that set_system_time changes), so on a virtual clock it moves exactly as the clock
-// is advanced. The setting and the time zone are kept in the device's time file (when it has
-// one) and so survive a boot:
+// The time runs with the device clock, so on a virtual clock it moves exactly as the clock is
+// advanced. It starts at boot from the host's time moved by the clock setting: the difference
+// between the time last set and the host's time then. The setting and the time zone are kept
+// in the device's time file (when it has one) and so survive a boot:
 //
 //   # comment
 //   offset_ms = -3600000
@@ -74,7 +74,7 @@ class RealTimeClock {
 
   Clock& clock_;
   std::string path_;
-  int64_t boot_ms_;  // the host's time when the device booted, since 1601
+  int64_t zero_ms_ = 0;  // the time when the device clock read 0, since 1601
   mutable std::mutex mutex_;
   TimeSetting setting_;
 };

@@ -124,6 +124,7 @@ TEST_F(RealTimeClockTest, TheTimeRunsWithTheVirtualClockAndTheSettingSurvivesABo
   auto clock = make_local_clock(true);
   {
     RealTimeClock rtc(*clock, path_);
+    clock->advance(3600000);  // an hour of device time before the setting does not move it
     ASSERT_TRUE(rtc.set_system_time_ms(at(2026, 12, 25, 10)));
     EXPECT_EQ(rtc.system_time_ms(), at(2026, 12, 25, 10));
     clock->advance(61000);
