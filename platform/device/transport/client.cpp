@@ -176,8 +176,14 @@ void Client::start_channel(Clock& clock, ClockLink* link) {
   clock_ = &clock;
   link_ = link;
   if (!channel_) return;
-  reader_ = std::thread([this] { read_channel(); });
+  // The delivery thread takes part in the clock before any push can arrive: a push handed over
+  // while no thread of the process counted would let the clock take the process for idle.
   delivery_ = std::thread([this] { deliver(); });
+  {
+    std::unique_lock lock(queue_mutex_);
+    queue_cv_.wait(lock, [&] { return delivery_joined_; });
+  }
+  reader_ = std::thread([this] { read_channel(); });
 }
 
 void Client::read_channel() {
@@ -212,6 +218,8 @@ void Client::answer(wire::Writer& w) { notice(w); }
 void Client::deliver() {
   clock_->join();
   std::unique_lock lock(queue_mutex_);
+  delivery_joined_ = true;
+  queue_cv_.notify_all();
   for (;;) {
     clock_->wait_until(lock, queue_cv_, Clock::kNoDeadline, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) break;

@@ -119,6 +119,7 @@ class Client {
   std::condition_variable queue_cv_;
   std::deque<wire::Frame> queue_;
   bool stopping_ = false;
+  bool delivery_joined_ = false;
   std::atomic<bool> closing_{false};  // the channel is being closed on purpose
   std::thread reader_;
   std::thread delivery_;
