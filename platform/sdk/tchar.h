@@ -53,6 +53,9 @@ typedef wint_t _TINT;
 #define _tcscspn wcscspn
 #define _tcspbrk wcspbrk
 #define _tcsdup _wcsdup
+#define _tcstok _wcstok
+#define _tcsupr _wcsupr
+#define _tcslwr _wcslwr
 #define _tcsnccpy wcsncpy
 #define _tcsnccat wcsncat
 #define _tcsnccmp wcsncmp
@@ -71,6 +74,9 @@ typedef wint_t _TINT;
 #define _tstol _wtol
 #define _tcstol wcstol
 #define _tcstoul wcstoul
+#define _tcstod wcstod
+#define _ttof _wtof
+#define _tstof _wtof
 #define _itot _itow
 #define _ltot _ltow
 #define _ultot _ultow

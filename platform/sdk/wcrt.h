@@ -52,6 +52,11 @@ int _snwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...);
 int _vsnwprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list args);
 int _wtoi(const wchar_t* s);
 long _wtol(const wchar_t* s);
+double _wtof(const wchar_t* s);
+wchar_t* _wcsupr(wchar_t* s);
+wchar_t* _wcslwr(wchar_t* s);
+// The platform's wcstok without the place argument: the place is kept for the calling thread.
+wchar_t* _wcstok(wchar_t* s, const wchar_t* delimiters);
 // The window manager's formatter, with the conversions of swprintf (%s and %c wide, %S, %hs
 // and %hc narrow, l is 32 bits). The output is limited to 1024 characters with the terminator,
 // as on the platform; the result is the number of characters written.

@@ -1,5 +1,5 @@
-// The platform's additions to the wide-string run-time: case-insensitive comparison,
-// duplication and the simple number parsers.
+// The platform's additions to the wide-string run-time: case-insensitive comparison, case
+// changes in place, duplication and the simple number parsers.
 #include <windows.h>
 
 #include <climits>
@@ -50,4 +50,15 @@ extern "C" int _wtoi(const wchar_t* s) {
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
   return static_cast<int>(v);
+}
+
+// In place, with the window manager's case rules.
+extern "C" wchar_t* _wcsupr(wchar_t* s) {
+  if (s) CharUpperW(s);
+  return s;
+}
+
+extern "C" wchar_t* _wcslwr(wchar_t* s) {
+  if (s) CharLowerW(s);
+  return s;
 }

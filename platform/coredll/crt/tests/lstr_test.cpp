@@ -1,4 +1,5 @@
-// The window manager's string functions and the number-to-text conversions of <tchar.h>.
+// The window manager's string functions, and the platform's run-time additions that <tchar.h>
+// names: number texts, tokens, floating-point numbers, case changes.
 #include <gtest/gtest.h>
 #include <tchar.h>
 #include <windows.h>
@@ -80,6 +81,51 @@ TEST(NumberText, GenericNamesAreTheWideFunctions) {
   EXPECT_EQ(_sntprintf(buffer, 3, _T("%d"), 12345), -1);
   EXPECT_EQ(wsprintf(buffer, TEXT("%u%%"), 7u), 2);
   EXPECT_EQ(u8(buffer), "7%");
+}
+
+TEST(Tokens, TheThreadKeepsThePlaceOrTheCallerDoes) {
+  TCHAR text[] = _T(",,one, two,,three ");
+  const char* expected[] = {"one", "two", "three"};
+  TCHAR* token = _tcstok(text, _T(", "));
+  for (const char* e : expected) {
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(u8(token), e);
+    token = _tcstok(nullptr, _T(", "));
+  }
+  EXPECT_EQ(token, nullptr);
+  EXPECT_EQ(_tcstok(nullptr, _T(", ")), nullptr) << "the end stays the end";
+
+  wchar_t other[] = L"a=b";
+  wchar_t* place = nullptr;
+  EXPECT_EQ(u8(wcstok(other, L"=", &place)), "a");
+  EXPECT_EQ(u8(wcstok(nullptr, L"=", &place)), "b");
+  EXPECT_EQ(wcstok(nullptr, L"=", &place), nullptr);
+  wchar_t empty[] = L";;";
+  EXPECT_EQ(_tcstok(empty, _T(";")), nullptr);
+}
+
+TEST(Floats, TheCLibrarysSyntaxOnWideText) {
+  struct Case {
+    const wchar_t* text;
+    double value;
+    size_t used;
+  } cases[] = {{L"3.25", 3.25, 4}, {L"  -1e3x", -1000.0, 6}, {L"0x10", 16.0, 4}, {L"abc", 0.0, 0},
+               {L"2.5\u00B0C", 2.5, 3}, {L"", 0.0, 0}};
+  for (const Case& c : cases) {
+    wchar_t* end = nullptr;
+    EXPECT_DOUBLE_EQ(_tcstod(c.text, &end), c.value) << u8(c.text);
+    EXPECT_EQ(size_t(end - c.text), c.used) << u8(c.text);
+  }
+  EXPECT_DOUBLE_EQ(_ttof(_T("42.5")), 42.5);
+  EXPECT_DOUBLE_EQ(_ttof(nullptr), 0.0);
+}
+
+TEST(CaseChanges, InPlaceWithTheWindowManagersRules) {
+  TCHAR text[] = _T("Caf\u00E9 mix");
+  EXPECT_EQ(_tcsupr(text), text);
+  EXPECT_EQ(u8(text), "CAF\u00C9 MIX");
+  EXPECT_EQ(u8(_tcslwr(text)), "caf\u00E9 mix");
+  EXPECT_EQ(_tcsupr(nullptr), nullptr);
 }
 
 }  // namespace
