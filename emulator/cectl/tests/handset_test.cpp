@@ -260,17 +260,23 @@ TEST_F(Phone, TheWorkAreaComesBackWhenTheSettingsAreKilled) {
 
 // The shell comes back when it dies, with its Today screen and items.
 TEST_F(Phone, TheShellIsStartedAgainWhenItDies) {
-  long long shell = foreground_pid();
-  ASSERT_GT(shell, 0);
-  ASSERT_EQ(::kill(pid_t(shell), SIGKILL), 0);
-  ASSERT_TRUE(eventually([&] {
-    advance(0);
-    long long now = foreground_pid();
-    return now > 0 && now != shell && status().find("\"navbar_title\":\"Today\"") != std::string::npos;
-  })) << status();
-  EXPECT_EQ(log_lines("ceemu: the shell ended with exit code 137; starting it again").size(), 1u);
-  EXPECT_EQ(rect_of("TodayHost"), (std::vector<int>{0, 26, 240, 320}));
-  EXPECT_FALSE(rect_of("Tessaly").empty());
+  // Killed, or its loop ended by a WM_QUIT to the Today window.
+  for (bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "kill -9" : "WM_QUIT");
+    long long shell = foreground_pid();
+    ASSERT_GT(shell, 0);
+    if (killed) ASSERT_EQ(::kill(pid_t(shell), SIGKILL), 0);
+    else ASSERT_EQ(cectl({"post", hwnd_of("TodayHost"), "WM_QUIT"}).status, 0);
+    ASSERT_TRUE(eventually([&] {
+      advance(0);
+      long long now = foreground_pid();
+      return now > 0 && now != shell && status().find("\"navbar_title\":\"Today\"") != std::string::npos;
+    })) << status();
+    std::string code = killed ? "137" : "0";
+    EXPECT_EQ(log_lines("ceemu: the shell ended with exit code " + code + "; starting it again").size(), 1u);
+    EXPECT_EQ(rect_of("TodayHost"), (std::vector<int>{0, 26, 240, 320}));
+    EXPECT_FALSE(rect_of("Tessaly").empty());
+  }
 }
 
 // Shutting down closes the programs: the settings apply their Advanced page as they close, and
