@@ -75,6 +75,9 @@ bool in_daylight(const TimeZone& z, int64_t utc_ms) {
   const int64_t local_standard = utc_ms - int64_t(z.bias + z.standard_bias) * 60000;
   if (local_standard < 0) return false;
   const int year = to_civil(local_standard).year;
+  // Transitions given as absolute dates hold for their year alone.
+  if ((z.daylight_date[0] && z.daylight_date[0] != year) || (z.standard_date[0] && z.standard_date[0] != year))
+    return false;
   const int64_t start = transition(year, z.daylight_date);  // given in standard time
   // Given in daylight time: as standard time it is the difference of the biases earlier.
   const int64_t end = transition(year, z.standard_date) + int64_t(z.daylight_bias - z.standard_bias) * 60000;

@@ -59,6 +59,9 @@ TEST(Calendar, DaylightTimeInBothHalvesOfTheWorld) {
   sydney.daylight_bias = -60;
   sydney.daylight_date = {0, 10, 0, 1, 2, 0, 0, 0};  // first Sunday of October
   sydney.standard_date = {0, 4, 0, 1, 3, 0, 0, 0};   // first Sunday of April
+  TimeZone once = central_europe();  // absolute dates: daylight time in 2026 alone
+  once.daylight_date = {2026, 4, 0, 1, 2, 0, 0, 0};
+  once.standard_date = {2026, 9, 0, 30, 3, 0, 0, 0};
   struct Case {
     const TimeZone zone;
     int64_t utc;
@@ -76,6 +79,11 @@ TEST(Calendar, DaylightTimeInBothHalvesOfTheWorld) {
       {sydney, at(2026, 10, 3, 15, 59), false},  // 1:59 on the first Sunday of October
       {sydney, at(2026, 10, 3, 16), true},
       {TimeZone{}, at(2026, 7, 15), false},
+      {once, at(2026, 3, 31, 12), false},
+      {once, at(2026, 4, 1, 1), true},  // 2:00 CET on April 1st
+      {once, at(2026, 9, 30, 0, 59), true},
+      {once, at(2026, 9, 30, 1), false},
+      {once, at(2027, 7, 15), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(in_daylight(c.zone, c.utc), c.daylight) << c.utc;
