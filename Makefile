@@ -23,7 +23,12 @@ all: build
 deps:
 	@bash tools/install-deps.sh
 
+# CMake's file API gives the layer check the link graph; it answers only queries that exist
+# before it runs.
+API_QUERY = .cmake/api/v1/query/codemodel-v2
+
 configure:
+	@mkdir -p $(dir $(BUILD_DIR)/$(API_QUERY)) && touch $(BUILD_DIR)/$(API_QUERY)
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
@@ -42,6 +47,7 @@ test-plain: build
 # -O1 and line tables are all the sanitizers' reports need and build in half the time;
 # _GLIBCXX_ASSERTIONS adds the library's bounds checks of containers and views.
 test-sanitized:
+	@mkdir -p $(dir $(SAN_BUILD_DIR)/$(API_QUERY)) && touch $(SAN_BUILD_DIR)/$(API_QUERY)
 	@cmake -S . -B $(SAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCE_SANITIZE=ON \
 	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -D_GLIBCXX_ASSERTIONS" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" \
 	  $(CMAKE_FLAGS) >/dev/null

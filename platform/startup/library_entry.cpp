@@ -5,7 +5,7 @@
 // lacks.
 #include <windows.h>
 
-#include "startup/module_entry.h"
+#include "coredll/modules/module_entry.h"
 
 extern "C" {
 

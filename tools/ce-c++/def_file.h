@@ -34,7 +34,7 @@ struct DefFile {
 DefFile parse_def(std::string_view text, std::string_view file_name);
 
 // The export table (symbol ce_def_exports, laid out as CeExport/CeExportTable of
-// startup/module_entry.h) as GNU assembly.
+// coredll/modules/module_entry.h) as GNU assembly.
 std::string export_table_assembly(const DefFile& def);
 
 // The version script: only the loader's entry record stays visible.

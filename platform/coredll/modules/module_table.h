@@ -18,7 +18,7 @@
 #include "coredll/modules/image.h"
 #include "coredll/modules/resource_index.h"
 #include "coredll/modules/resource_section.h"
-#include "startup/module_entry.h"
+#include "coredll/modules/module_entry.h"
 
 namespace ce::modules {
 
