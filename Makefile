@@ -70,9 +70,11 @@ fuzz: deps fuzz-build
 # registry.
 RUN_DEVICE ?= $(BUILD_DIR)/handset
 RUN_PROGRAM ?= \windows\battpanel.exe
+# The screen, as ceemu --screen takes it (a name such as vga, or WxH[@DPI]); empty: 240x320.
+RUN_SCREEN ?=
 run: build
 	@bin=$(BUILD_DIR)/bin; out=$$(mktemp); \
-	$$bin/ceemu --device $(RUN_DEVICE) >$$out & emu=$$!; \
+	$$bin/ceemu --device $(RUN_DEVICE) $(if $(RUN_SCREEN),--screen '$(RUN_SCREEN)') >$$out & emu=$$!; \
 	trap 'kill -TERM $$emu 2>/dev/null; wait $$emu; rm -f $$out' INT TERM; \
 	for i in $$(seq 100); do grep -q '^socket:' $$out && break; kill -0 $$emu 2>/dev/null || break; sleep 0.1; done; \
 	socket=$$(sed -n 's/^socket: //p' $$out); \
