@@ -289,6 +289,17 @@ def command_line_seeds():
     write("command_line", "open_quote.txt", '"never closed \\')
 
 
+def rc_raw_data_seeds():
+    clear("rc_raw_data")
+    write("rc_raw_data", "menu_bar", '# 1 "menu.rc"\n#pragma code_page(65001)\n100 RCDATA\nBEGIN\n  100, 1,\n'
+          '  (-2), 101, 0x04, 0x0000 | 0x0010, 102, 0, 0xFFFF,\nEND\n')
+    write("rc_raw_data", "mixed", '1 DIALOG 0, 0, 10, 10 STYLE 0x80 | 0x40 BEGIN CONTROL "", -1, "Static", 0x1 | 0x2, '
+          '0, 0, 1, 1 END\n2 CEUX { 1 + 2 * 3, ~0, -1L, NOT 1 & 3, "a, (b)" L"c" }\n')
+    write("rc_raw_data", "unclosed", "1 RCDATA { (1 | 2, 3 }\n")
+    write("rc_raw_data", "version_and_error", 'VS_VERSION_INFO VERSIONINFO FILEFLAGS 0x0L FILESUBTYPE 0x0L BEGIN '
+          'BLOCK "x" BEGIN VALUE "a", "b" END END\nSTRINGTABLE BEGIN 1, "x" END\n3 RCDATA { 1 / 0 }\n')
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         reg_seeds()
@@ -303,6 +314,7 @@ def main():
         wire_values_seeds()
         program_map_seeds()
         command_line_seeds()
+        rc_raw_data_seeds()
 
 
 if __name__ == "__main__":

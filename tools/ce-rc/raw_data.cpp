@@ -1,5 +1,6 @@
 #include "raw_data.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,8 @@ bool is_word_char(char c) {
   return std::isalnum(u) || c == '_' || c == '.' || c == '\\' || c == ':' || c == '$' || u >= 0x80;
 }
 
+constexpr size_t kMaxLine = 1'000'000'000;  // a larger line number in a marker counts as this
+
 // A line marker "# 12 "file"" or "#line 12 "file"": the next line is that line of that file.
 void read_marker(std::string_view line, std::string_view& file, size_t& next_line) {
   size_t i = 1;
@@ -39,7 +42,9 @@ void read_marker(std::string_view line, std::string_view& file, size_t& next_lin
   size_t digits = i;
   while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
   if (i == digits) return;  // #pragma and the like
-  next_line = std::stoul(std::string(line.substr(digits, i - digits)));
+  size_t n = 0;
+  for (size_t d = digits; d < i; ++d) n = std::min<size_t>(n * 10 + size_t(line[d] - '0'), kMaxLine);
+  next_line = n;
   size_t open = line.find('"', i);
   size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
   if (close != std::string_view::npos) file = line.substr(open + 1, close - open - 1);
@@ -230,7 +235,16 @@ class Expression {
     return left;
   }
 
+  // Each prefix operator and parenthesis nests one level; a script goes at most this deep.
+  static constexpr int kMaxDepth = 200;
+
   std::optional<Value> unary() {
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(++d) {}
+      ~Nesting() { --depth; }
+    } nesting(depth_);
+    if (depth_ > kMaxDepth) return fail("an expression is nested more than " + std::to_string(kMaxDepth) + " deep");
     const Token* t = peek();
     if (!t) return fail("the block ends inside an expression");
     if (t->kind == Kind::Punct && (is(*t, "-") || is(*t, "+") || is(*t, "~") || is(*t, "!"))) {
@@ -270,6 +284,7 @@ class Expression {
 
   const std::vector<Token>& tokens_;
   size_t at_;
+  int depth_ = 0;
   std::string error_;
 };
 
@@ -282,11 +297,14 @@ std::string literal(const Value& v) {
 
 RewriteResult rewrite_raw_data(std::string_view text, std::string_view file_name) {
   RewriteResult result;
+  // A refused script gives its error and none of the text rewritten so far.
+  auto refuse = [](std::string error) {
+    RewriteResult refused;
+    refused.error = std::move(error);
+    return refused;
+  };
   Scan scan = tokenize(text, file_name);
-  if (!scan.error.empty()) {
-    result.error = scan.error;
-    return result;
-  }
+  if (!scan.error.empty()) return refuse(scan.error);
   const std::vector<Token>& tokens = scan.tokens;
   auto where = [](const Token& t) { return std::string(t.file) + ":" + std::to_string(t.line) + ": "; };
   size_t copied = 0;
@@ -301,10 +319,7 @@ RewriteResult rewrite_raw_data(std::string_view text, std::string_view file_name
     // A raw-data block: items, each a string or an expression, separated by optional commas.
     size_t j = i + 1;
     for (;;) {
-      if (j >= tokens.size()) {
-        result.error = where(tokens[i]) + "the raw data block is not closed";
-        return result;
-      }
+      if (j >= tokens.size()) return refuse(where(tokens[i]) + "the raw data block is not closed");
       const Token& t = tokens[j];
       if (closes(t)) break;
       if (t.kind == Kind::String || (t.kind == Kind::Punct && is(t, ","))) {
@@ -313,16 +328,17 @@ RewriteResult rewrite_raw_data(std::string_view text, std::string_view file_name
       }
       Expression e(tokens, j);
       std::optional<Value> v = e.parse();
-      if (!v) {
-        result.error = where(t) + "raw data: " + e.error();
-        return result;
-      }
+      if (!v) return refuse(where(t) + "raw data: " + e.error());
       size_t end = e.position();
       bool plain = end == j + 1 && t.kind == Kind::Number;
       if (!plain) {
+        // The value stands apart from its neighbours: "1(2)" must not become "12".
+        size_t after = tokens[end - 1].end;
         result.text.append(text.substr(copied, t.begin - copied));
+        if (!result.text.empty() && is_word_char(result.text.back())) result.text.push_back(' ');
         result.text.append(literal(*v));
-        copied = tokens[end - 1].end;
+        if (after < text.size() && (is_word_char(text[after]) || text[after] == '"')) result.text.push_back(' ');
+        copied = after;
       }
       j = end;
     }

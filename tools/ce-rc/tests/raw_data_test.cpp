@@ -5,8 +5,8 @@
 namespace {
 
 struct Case {
-  const char* script;
-  const char* expected;
+  std::string script;
+  std::string expected;
 };
 
 TEST(RawData, ExpressionsBecomeTheirValuesAndTheRestStays) {
@@ -28,6 +28,9 @@ TEST(RawData, ExpressionsBecomeTheirValuesAndTheRestStays) {
       {"VS_VERSION_INFO VERSIONINFO FILEFLAGS 0x0L FILESUBTYPE 0x0L BEGIN BLOCK \"x\" BEGIN END END",
        "VS_VERSION_INFO VERSIONINFO FILEFLAGS 0x0L FILESUBTYPE 0x0L BEGIN BLOCK \"x\" BEGIN END END"},
       {"STRINGTABLE BEGIN 1, \"x\" END", "STRINGTABLE BEGIN 1, \"x\" END"},
+      // A value keeps apart from its neighbours; a huge line number in a marker is no fault.
+      {"1 RCDATA { 1(2)3 (-2)(-2)L\"x\" }", "1 RCDATA { 1 2 3 65534 65534 L\"x\" }"},
+      {"# 99999999999999999999 \"a.rc\"\n1 RCDATA { 2 }", "# 99999999999999999999 \"a.rc\"\n1 RCDATA { 2 }"},
       // Line markers and pragmas pass through.
       {"# 1 \"a.rc\"\n#pragma code_page(65001)\n1 RCDATA\n{ 1|2 }\n", "# 1 \"a.rc\"\n#pragma code_page(65001)\n1 RCDATA\n{ 3 }\n"},
   };
@@ -49,6 +52,8 @@ TEST(RawData, BadItemsAreRefusedWithTheirPlace) {
       {"1 RCDATA { 99999999999 }", "test.rc:1: raw data: \"99999999999\" is not a number"},
       {"1 RCDATA { 1 | }", "test.rc:1: raw data: \"}\" cannot start a value"},
       {"1 RCDATA { \"open }", "test.rc:1: a string is not closed on its line"},
+      {"1 RCDATA { " + std::string(300, '(') + "1" + std::string(300, ')') + " }",
+       "test.rc:1: raw data: an expression is nested more than 200 deep"},
   };
   for (const Case& c : cases) {
     ce::rc::RewriteResult r = ce::rc::rewrite_raw_data(c.script, "test.rc");
