@@ -78,6 +78,9 @@ int cmd_kill(Session& s, Args& a);
 int cmd_reg(Session& s, Args& a);
 int cmd_power(Session& s, Args& a);
 int cmd_backpack(Session& s, Args& a);
+int cmd_battery(Session& s, Args& a);
+// backpack set, kept with battery set (cmd_battery.cpp).
+int backpack_set(Session& s, Args& a);
 int cmd_display(Session& s, Args& a);
 int cmd_oem(Session& s, Args& a);
 int cmd_windows(Session& s, Args& a);

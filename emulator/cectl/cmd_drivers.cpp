@@ -181,13 +181,14 @@ int backpack(Session& s, Args& a) {
     s.done();
     return 0;
   }
+  if (sub == "set") return backpack_set(s, a);
   if (sub == "fail") {
     expect_count(a, 1, 1, "backpack fail on|off");
     d.set_backpack_failing(parse_on_off(a[0], "backpack fail"));
     s.done();
     return 0;
   }
-  throw Usage("usage: cectl backpack get | attach ... | detach | raw HEX44 | short N|off | fail on|off");
+  throw Usage("usage: cectl backpack get | set ... | attach ... | detach | raw HEX44 | short N|off | fail on|off");
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ const char* const kUsage =
     "  reg import FILE.reg | reg export [KEY]\n"
     "  power get | power set [--ac N] [--flag N] [--percent N] [--chemistry N] [--backup-flag N]\n"
     "            [--reserved2 N] [--byte15 N] [--fail on|off] | power model on|off [--rate PCT]\n"
-    "  backpack get | attach [--percent N] [--flags N] [--type N] | detach | raw HEX44 | short N|off\n"
+    "  battery set [--percent N] [--ac on|off] [--charging on|off]\n"
+    "  backpack get | set [--attached on|off] [--percent N] [--charging on|off]\n"
+    "           | attach [--percent N] [--flags N] [--type N] | detach | raw HEX44 | short N|off\n"
     "           | fail on|off\n"
     "  display get | display rotate 0|90|180|270 | display refuse on|off | oem get | oem set TEXT\n"
     "  windows | send HWND MSG [WPARAM [LPARAM]] | post HWND MSG [WPARAM [LPARAM]]\n"
@@ -34,7 +36,7 @@ const std::map<std::string, Command>& commands() {
       {"status", cmd_status}, {"time", cmd_time},       {"quit", cmd_quit},       {"log", cmd_log},
       {"events", cmd_events}, {"launches", cmd_launches}, {"run", cmd_run},       {"ps", cmd_ps},
       {"wait", cmd_wait},     {"kill", cmd_kill},       {"reg", cmd_reg},         {"power", cmd_power},
-      {"backpack", cmd_backpack}, {"display", cmd_display}, {"oem", cmd_oem},    {"windows", cmd_windows},
+      {"backpack", cmd_backpack}, {"battery", cmd_battery}, {"display", cmd_display}, {"oem", cmd_oem},    {"windows", cmd_windows},
       {"send", cmd_send},     {"post", cmd_post},       {"tap", cmd_tap},         {"down", cmd_down},
       {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key},         {"ok", cmd_ok},
       {"screenshot", cmd_screenshot},
