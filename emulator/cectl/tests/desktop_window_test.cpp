@@ -3,6 +3,8 @@
 // controls, and the handset's reaction is read through cectl; pictures of the window are taken
 // from the display's frame buffer. Skipped, saying why, where Xvfb or xdotool is missing.
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "handset_frame.h"
 #include "harness.h"
@@ -17,6 +19,13 @@ using ce::frontend::PanelAction;
 
 constexpr uint32_t kNavBarBackground = 0x0A246A;
 
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 class DesktopWindow : public Emulator {
  protected:
   void SetUp() override {
@@ -27,7 +36,8 @@ class DesktopWindow : public Emulator {
     start({}, false);
     if (HasFatalFailure()) return;
     window_ = display_.find_window("Handset");
-    ASSERT_FALSE(window_.empty()) << "ceemu shows no window";
+    ASSERT_FALSE(window_.empty()) << "ceemu shows no window: " << file_text(folder_ + "/ceemu.out")
+                                  << file_text(folder_ + "/xvfb.out");
     ASSERT_TRUE(eventually([&] {
       advance(0);
       return status().find("\"navbar_title\":\"Today\"") != std::string::npos;
