@@ -46,10 +46,12 @@ class DesktopWindow : public Emulator {
     // The window is up once it shows the navigation bar.
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
+    // Looked for again meanwhile: SDL may make the window anew while it chooses how to draw.
     ASSERT_TRUE(eventually([&] {
-      return picture("first.png", w, h, pixels) && pixels[size_t(layout_.screen.top + 2) * w + layout_.screen.left + 2] ==
-                                                        kNavBarBackground;
-    })) << "the window does not show the handset";
+      window_ = display_.find_window("Handset", 1);
+      return !window_.empty() && picture("first.png", w, h, pixels) &&
+             pixels[size_t(layout_.screen.top + 2) * w + layout_.screen.left + 2] == kNavBarBackground;
+    }, 30)) << "the window does not show the handset";
     ce::screen::Frame laid_out;  // the panel's controls are where a drawing puts them
     panel_.draw(laid_out, {}, "", "", "", ce::frontend::Zoom::One);
   }

@@ -17,6 +17,8 @@
 namespace e2e {
 namespace {
 
+constexpr uint32_t kNavBarBackground = 0x0A246A;
+
 class Standalone : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,6 +45,24 @@ class Standalone : public ::testing::Test {
     program_ = 0;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   }
+  // The window once it shows the handset's screen (the navigation bar's blue at its top left);
+  // "" when none does. Looked for again once shown: SDL may have made the window anew while it
+  // chose how to draw.
+  std::string shown_window() {
+    ce::frontend::FrameLayout l = ce::frontend::HandsetFrame().layout(240, 320);
+    std::string window = display_.find_window("Handset");
+    if (window.empty()) return "";
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    const char* keep = std::getenv("CE_TEST_PICTURES");
+    std::string shot = (keep && *keep ? std::string(keep) : folder_) + "/standalone.png";
+    bool shown = eventually([&] {
+      window = display_.find_window("Handset", 1);
+      return !window.empty() && display_.picture(window, shot, w, h, pixels) &&
+             pixels[size_t(l.screen.top + 2) * w + l.screen.left + 2] == kNavBarBackground;
+    }, 30);
+    return shown ? window : "";
+  }
   std::string output() {
     std::ifstream in(folder_ + "/program.out");
     std::stringstream s;
@@ -57,19 +77,10 @@ class Standalone : public ::testing::Test {
 
 TEST_F(Standalone, TheProgramShowsItsScreenAndTheFramesOkKeyClosesIt) {
   program_ = start_program(bin("powerprops"), {}, folder_ + "/program.out");
-  std::string window = display_.find_window("Handset");
-  ASSERT_FALSE(window.empty()) << output();
+  std::string window = shown_window();
+  ASSERT_FALSE(window.empty()) << "the window does not show the settings: " << output();
   ce::frontend::HandsetFrame frame;
   ce::frontend::FrameLayout l = frame.layout(240, 320);
-  // The settings' title bar is in the window: the navigation bar's blue with its ok.
-  int w = 0, h = 0;
-  std::vector<uint32_t> pixels;
-  const char* keep = std::getenv("CE_TEST_PICTURES");
-  std::string shot = (keep && *keep ? std::string(keep) : folder_) + "/standalone.png";
-  ASSERT_TRUE(eventually([&] {
-    return display_.picture(window, shot, w, h, pixels) &&
-           pixels[size_t(l.screen.top + 2) * w + l.screen.left + 2] == 0x0A246A;
-  })) << "the window does not show the settings";
   ce::screen::Rect ok = frame.button_box(l, ce::frontend::HardwareButton::Ok);
   ASSERT_TRUE(display_.click(window, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
   EXPECT_EQ(ended(20), 0) << "ok did not end the sheet";
@@ -78,7 +89,7 @@ TEST_F(Standalone, TheProgramShowsItsScreenAndTheFramesOkKeyClosesIt) {
 
 TEST_F(Standalone, ClosingTheWindowEndsTheProgram) {
   program_ = start_program(bin("probe_window"), {"Probe", "Alone"}, folder_ + "/program.out");
-  std::string window = display_.find_window("Handset");
+  std::string window = shown_window();
   ASSERT_FALSE(window.empty()) << output();
   ASSERT_EQ(ended(0.5), -1) << "the program ended by itself";
   ASSERT_TRUE(display_.close(window));

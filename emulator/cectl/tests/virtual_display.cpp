@@ -141,6 +141,12 @@ bool VirtualDisplay::click(const std::string& window, int x, int y) const {
 bool VirtualDisplay::close(const std::string& window) const {
   Display* d = XOpenDisplay(display_.c_str());
   if (!d) return false;
+  static bool failed = false;  // a window gone meanwhile is an error, not the end of the test
+  failed = false;
+  XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) {
+    failed = true;
+    return 0;
+  });
   Window w = Window(std::stoul(window));
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -150,8 +156,10 @@ bool VirtualDisplay::close(const std::string& window) const {
   e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
   bool sent = XSendEvent(d, w, False, NoEventMask, &e) != 0;
-  XCloseDisplay(d);  // flushes
-  return sent;
+  XSync(d, False);
+  XCloseDisplay(d);
+  XSetErrorHandler(before);
+  return sent && !failed;
 }
 
 bool VirtualDisplay::picture(const std::string& window, const std::string& path, int& width, int& height,
