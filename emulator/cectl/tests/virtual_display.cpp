@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +72,16 @@ bool VirtualDisplay::start(const std::string& folder, std::string* error) {
     if (error) *error = why + " (see " + folder + "/xvfb.out)";
     return false;
   };
-  // Xvfb picks a free display itself and writes its number on descriptor 3.
+  // Xvfb picks a free display itself and writes its number on descriptor 3. Two servers that
+  // start at once can both take one number to be free: the tests start theirs one at a time.
+  int starting = open("/tmp/ce-test-xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  if (starting >= 0) flock(starting, LOCK_EX);
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);  // releases the lock
+    }
+  } unlock{starting};
   int number[2];
   if (pipe(number) != 0) return fail("no pipe");
   posix_spawn_file_actions_t actions;
