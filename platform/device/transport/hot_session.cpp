@@ -14,7 +14,7 @@
 namespace ce::device::transport {
 namespace {
 
-constexpr int kPauseMs = 20;  // a connection quiet this long goes back to its loop
+constexpr int kPauseMs = 200;  // a connection quiet this long goes back to its loop
 constexpr size_t kChunk = 64 * 1024;
 
 }  // namespace

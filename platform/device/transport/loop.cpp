@@ -34,10 +34,27 @@ constexpr size_t kMaxHotSessions = 256;
 bool Session::send(std::vector<uint8_t> bytes) {
   std::lock_guard lock(out_mutex);
   if (out_closed) return false;
+  size_t done = 0;
+  if (out.empty()) {
+    // Nothing queued before it: most frames go out at once, without a queue.
+    while (done < bytes.size()) {
+      ssize_t n = ::send(fd.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (n <= 0) {
+        out_closed = true;
+        ::shutdown(fd.get(), SHUT_RDWR);
+        return false;
+      }
+      done += size_t(n);
+    }
+    if (done == bytes.size()) return true;
+  }
   out_bytes += bytes.size();
+  out_offset = out.empty() ? done : out_offset;
   out.push_back(std::move(bytes));
-  if (out.size() == 1 && !flush_locked()) rearm_locked();
-  return !out_closed;
+  rearm_locked();
+  return true;
 }
 
 bool Session::flush_locked() {
