@@ -15,13 +15,15 @@ namespace ce::device::transport {
 namespace {
 
 constexpr int kPauseMs = 200;  // a connection quiet this long goes back to its loop
-constexpr size_t kChunk = 64 * 1024;
+// Small reads: the quick requests are small, and a larger frame goes back to the loop, which
+// reads big frames in big pieces.
+constexpr size_t kChunk = 4096;
 
 }  // namespace
 
 void serve_hot(Server::State& st, const std::shared_ptr<Session>& session) {
   Session& s = *session;
-  thread_local std::vector<uint8_t> scratch(kChunk);
+  uint8_t scratch[kChunk];
   const int fd = s.fd.get();
   const int flags = ::fcntl(fd, F_GETFL);
   ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -45,14 +47,14 @@ void serve_hot(Server::State& st, const std::shared_ptr<Session>& session) {
       if (!s.out.empty() || s.out_closed) break;
     }
     // A blocking read, bounded by the pause (the socket's receive timeout).
-    ssize_t got = ::recv(s.fd.get(), scratch.data(), scratch.size(), 0);
+    ssize_t got = ::recv(s.fd.get(), scratch, sizeof scratch, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     if (got <= 0) {
       s.peer_closed = true;
       break;
     }
-    s.in.insert(s.in.end(), scratch.begin(), scratch.begin() + got);
+    s.in.insert(s.in.end(), scratch, scratch + got);
     s.partial_since = std::chrono::steady_clock::now();
   }
   ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);

@@ -26,7 +26,7 @@ constexpr int kAcceptBatch = 64;
 // before, is served by a thread of its own while it goes on (hot_session.cpp), up to a number
 // of such connections.
 constexpr int kHotStreak = 8;
-constexpr auto kHotGap = std::chrono::milliseconds(1);
+constexpr auto kHotGap = std::chrono::milliseconds(20);
 constexpr size_t kMaxHotSessions = 256;
 
 }  // namespace
