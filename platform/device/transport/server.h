@@ -4,7 +4,8 @@
 // A few event loops serve every connection: they accept, read frames as their bytes arrive and
 // answer the quick calls themselves; a call that may block (a wait, a send to another process, a
 // clock advance) is served on a thread of its own, so it holds up only the client that made it.
-// An idle connection costs no thread. Only peers of this user are served. A malformed or
+// An idle connection costs no thread; one that calls back to back is served by a thread of its
+// own while it does. Only peers of this user are served. A malformed or
 // oversized request, a frame left unfinished too long, or a connection beyond the limits closes
 // that connection and nothing else, with a line in the log. When a process goes, whatever it
 // held goes with it: its windows, its references on objects, its open stream devices and its
