@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/drivers/command_line.h"
 #include "startup/command_line.h"
 

@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "cectl.h"
-#include "device/core/utf.h"
+#include "base/ascii.h"
+#include "base/utf.h"
 #include "device/registry/registry.h"
 #include "winerror.h"
 #include "winreg.h"
@@ -44,8 +45,7 @@ std::u16string text16(const std::string& text, const std::string& what) {
 KeyPath parse_key(const std::string& text) {
   std::string head = text.substr(0, text.find('\\'));
   std::string rest = head.size() < text.size() ? text.substr(head.size() + 1) : "";
-  std::string upper;
-  for (char c : head) upper += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+  std::string upper = ce::ascii_uppered<char>(head);
   KeyId root = 0;
   if (upper == "HKEY_LOCAL_MACHINE" || upper == "HKLM") root = kLocalMachine;
   else if (upper == "HKEY_CURRENT_USER" || upper == "HKCU") root = kCurrentUser;

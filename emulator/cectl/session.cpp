@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "cectl.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace cectl {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bar_font.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::frontend {
 namespace {

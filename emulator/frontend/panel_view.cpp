@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::frontend {
 

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::shell {
 namespace {

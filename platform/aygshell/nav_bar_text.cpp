@@ -3,7 +3,7 @@
 #include <aygshell.h>
 
 #include "coredll/gwes/nav_bar.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 extern "C" BOOL WINAPI SHSetNavBarText(HWND hwndRequester, LPCWSTR pszText) {
   std::u16string text = pszText ? std::u16string(ce::view16(pszText)) : std::u16string();

@@ -1,5 +1,7 @@
 #include "commctrl/link_markup.h"
 
+#include "base/ascii.h"
+
 namespace ce::commctrl {
 namespace {
 
@@ -11,9 +13,7 @@ bool is_blank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool starts_link(std::u16string_view text, size_t at) {
   if (text.size() - at < kPrefix.size()) return false;
   for (size_t i = 0; i < kPrefix.size(); ++i) {
-    char16_t c = text[at + i];
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-    if (c != kPrefix[i]) return false;
+    if (ce::ascii_lower(text[at + i]) != kPrefix[i]) return false;
   }
   return true;
 }

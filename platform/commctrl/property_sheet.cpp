@@ -8,7 +8,7 @@
 
 #include "commctrl/classes.h"
 #include "commctrl/sheet.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 // What a page handle stands for: a copy of the page record.
 struct _PSP {

@@ -6,7 +6,7 @@
 #include "commctrl/sheet.h"
 #include "commctrl/sheet_layout.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/log.h"
 
 namespace ce::commctrl {

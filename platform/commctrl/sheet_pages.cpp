@@ -6,7 +6,7 @@
 #include "commctrl/sheet.h"
 #include "coredll/dialogs/dialog.h"
 #include "coredll/dialogs/template.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::commctrl {
 namespace {

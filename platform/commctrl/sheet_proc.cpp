@@ -4,7 +4,7 @@
 #include "commctrl/classes.h"
 #include "commctrl/sheet.h"
 #include "commctrl/window_state.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::commctrl {
 namespace {

@@ -12,7 +12,7 @@
 #include "commctrl/classes.h"
 #include "commctrl/tab_layout.h"
 #include "commctrl/window_state.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::commctrl {
 namespace {

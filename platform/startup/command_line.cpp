@@ -1,6 +1,6 @@
 #include "startup/command_line.h"
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::startup {
 namespace {

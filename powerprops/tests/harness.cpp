@@ -10,7 +10,7 @@
 #include "coredll/gdi/surface.h"
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/window_tree.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/registry/registry.h"

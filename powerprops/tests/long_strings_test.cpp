@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "powerprops.h"
 #include "res/long_strings.h"
 

@@ -9,7 +9,7 @@
 
 #include "coredll/dialogs/template.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/registry/registry.h"
 #include "harness.h"
 #include "powerprops.h"

@@ -2,7 +2,7 @@
 // the navigation-bar title and the two ways of closing.
 #include <gtest/gtest.h>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/station/nav_titles.h"
 #include "harness.h"
 #include "powerprops.h"

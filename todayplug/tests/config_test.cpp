@@ -2,7 +2,7 @@
 // and their libraries, what detach and a repeated initialisation release.
 #include <gtest/gtest.h>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "plugin_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "coredll/gdi/surface.h"
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/tests/support.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/registry/registry.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <span>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "plugin_fixture.h"
 
 namespace {

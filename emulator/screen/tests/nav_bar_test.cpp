@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "fixtures.h"
 
 namespace ce::screen {

@@ -7,7 +7,7 @@
 #include "coredll/dialogs/tests/template_builder.h"
 #include "coredll/gwes/nav_bar.h"
 #include "coredll/gwes/tests/support.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace {
 

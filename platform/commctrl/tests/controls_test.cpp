@@ -9,7 +9,7 @@
 #include "coredll/gwes/tests/msg_recorder.h"
 #include "coredll/gwes/tests/support.h"
 #include "coredll/gwes/window_tree.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::commctrl {
 namespace {

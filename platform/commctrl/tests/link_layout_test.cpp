@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::commctrl {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::commctrl {
 namespace {

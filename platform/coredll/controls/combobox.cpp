@@ -7,7 +7,7 @@
 #include "coredll/controls/control_state.h"
 #include "coredll/controls/controls.h"
 #include "coredll/controls/drawing.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::controls {
 namespace {

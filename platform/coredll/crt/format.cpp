@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::crt {
 namespace {

@@ -6,7 +6,7 @@
 #include "coredll/devices/launch.h"
 #include "coredll/kernel/handles.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/drivers/command_line.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/objects.h"

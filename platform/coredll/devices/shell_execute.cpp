@@ -3,18 +3,14 @@
 #include <shellapi.h>
 
 #include "coredll/devices/launch.h"
-#include "device/core/utf.h"
+#include "base/ascii.h"
+#include "base/utf.h"
 
 namespace {
 
 bool is_open_verb(LPCWSTR verb) {
   if (!verb || !verb[0]) return true;
-  std::u16string v(ce::view16(verb));
-  if (v.size() != 4) return false;
-  for (char16_t& c : v) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return v == u"open";
+  return ce::ascii_iequal(ce::view16(verb), std::u16string_view(u"open"));
 }
 
 HINSTANCE shell_error(DWORD error) {

@@ -7,7 +7,7 @@
 #include "coredll/devices/io_buffers.h"
 #include "coredll/kernel/handles.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/drivers/device_manager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "coredll/gwes/gwes.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/drivers/drivers.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "coredll/dialogs/template.h"
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/nonclient.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::dialogs {
 namespace {

@@ -7,7 +7,7 @@
 #include "coredll/gdi/errors.h"
 #include "coredll/gdi/stock.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 using namespace ce::gdi;
 

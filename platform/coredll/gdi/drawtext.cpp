@@ -11,7 +11,7 @@
 #include "coredll/gdi/errors.h"
 #include "coredll/gdi/raster.h"
 #include "coredll/gdi/text.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 using namespace ce::gdi;
 

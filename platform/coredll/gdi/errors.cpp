@@ -1,7 +1,7 @@
 #include "coredll/gdi/errors.h"
 
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/log.h"
 
 namespace ce::gdi {

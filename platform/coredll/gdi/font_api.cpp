@@ -6,7 +6,7 @@
 #include "coredll/gdi/dc.h"
 #include "coredll/gdi/errors.h"
 #include "coredll/gdi/text.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 using namespace ce::gdi;
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "coredll/gdi/bitmap.h"
+#include "base/ascii.h"
 #include "coredll/gdi/dc.h"
 #include "coredll/gdi/errors.h"
 #include "coredll/gdi/icon.h"
@@ -13,7 +14,7 @@
 #include "coredll/gdi/raster.h"
 #include "coredll/gdi/syscolors.h"
 #include "coredll/gdi/system_icons.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 using namespace ce::gdi;
 
@@ -48,10 +49,7 @@ std::map<SharedKey, HICON>& shared_icons() {
 
 std::u16string name_key(LPCWSTR name) {
   if (IS_INTRESOURCE(name)) return u"#" + ce::to_utf16(std::to_string(reinterpret_cast<uintptr_t>(name)));
-  std::u16string s(ce::view16(name));
-  for (char16_t& c : s)
-    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-  return s;
+  return ce::ascii_uppered(ce::view16(name));
 }
 
 HICON load_icon_image(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags, const char* who) {

@@ -2,8 +2,9 @@
 #include <algorithm>
 
 #include "coredll/controls/controls.h"
+#include "base/ascii.h"
 #include "coredll/gwes/state.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::gwes {
 namespace {
@@ -88,9 +89,7 @@ bool is_dialog_window(HWND hwnd) {
 
 void set_state_describer(LPCWSTR class_name, StateDescriber describer) {
   if (!class_name) return;
-  std::u16string key = text_of(class_name);
-  for (auto& ch : key)
-    if (ch >= u'a' && ch <= u'z') ch = char16_t(ch - 32);
+  std::u16string key = ascii_uppered(ce::view16(class_name));
   Lock lock(state().mutex);
   state().describers[key] = std::move(describer);
 }

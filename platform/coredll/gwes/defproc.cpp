@@ -4,7 +4,7 @@
 #include "coredll/gwes/activation.h"
 #include "coredll/gwes/nonclient.h"
 #include "coredll/gwes/state.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::gwes {
 namespace {

@@ -1,11 +1,12 @@
 #include "coredll/gwes/state.h"
 
+#include "base/ascii.h"
 #include "coredll/gwes/destroy.h"
 
 #include <algorithm>
 
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/clock.h"
 #include "device/station/station.h"
 
@@ -210,16 +211,7 @@ void publish_locked(const Window* w, bool added) {
   else device::station().update_window(t);
 }
 
-bool same_name(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
-    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+bool same_name(std::u16string_view a, std::u16string_view b) { return ascii_iequal(a, b); }
 
 std::u16string text_of(LPCWSTR s) { return std::u16string(ce::view16(s)); }
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "coredll/gwes/paint.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/station/station.h"
 
 using namespace ce::gwes;

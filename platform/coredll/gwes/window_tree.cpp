@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "coredll/gwes/state.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::gwes {
 namespace {
@@ -42,9 +43,7 @@ std::vector<WindowInfo> window_tree() {
     Lock lock(s.mutex);
     for (Window* t : s.top_levels) collect_locked(t, 0, out);
     for (const WindowInfo& i : out) {
-      std::u16string key = to_utf16(i.class_name);
-      for (auto& ch : key)
-        if (ch >= u'a' && ch <= u'z') ch = char16_t(ch - 32);
+      std::u16string key = ascii_uppered<char16_t>(to_utf16(i.class_name));
       auto it = s.describers.find(key);
       describers.push_back(it == s.describers.end() ? StateDescriber() : it->second);
     }

@@ -6,7 +6,7 @@
 
 #include "coredll/crt/format.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/log.h"
 
 extern "C" void WINAPI OutputDebugStringW(LPCWSTR lpOutputString) {

@@ -5,7 +5,7 @@
 
 #include "coredll/kernel/device_object.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/objects.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "device/drivers/calendar.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/drivers/drivers.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "coredll/modules/module_names.h"
 #include "coredll/modules/module_table.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::modules {
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "coredll/modules/image.h"
 
 namespace ce::modules {
@@ -48,7 +49,7 @@ std::string module_match_name(std::string_view path_or_name) {
   std::string n(path_or_name);
   std::replace(n.begin(), n.end(), '\\', '/');
   if (size_t slash = n.rfind('/'); slash != std::string::npos) n.erase(0, slash + 1);
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+  n = ascii_lowered<char>(n);
   if (ends_with(n, ".dll") || ends_with(n, ".exe")) {
     n.resize(n.size() - 4);
   } else if (size_t so = n.find(".so"); so != std::string::npos && (so + 3 == n.size() || n[so + 3] == '.')) {

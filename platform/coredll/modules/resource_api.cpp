@@ -5,7 +5,7 @@
 #include "coredll/modules/device_language.h"
 #include "coredll/modules/module_table.h"
 #include "coredll/modules/resources.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::modules {
 namespace {

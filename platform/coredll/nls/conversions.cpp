@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "coredll/nls/code_pages.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "device/drivers/calendar.h"
 #include "coredll/nls/date_time_format.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "coredll/registry/key_handles.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 using ce::device::KeyId;
 using ce::registry::key_of;

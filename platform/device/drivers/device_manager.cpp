@@ -1,5 +1,6 @@
 #include "device/drivers/device_manager.h"
 
+#include "base/ascii.h"
 #include "winerror.h"
 
 namespace ce::device {
@@ -15,11 +16,7 @@ bool DeviceManager::is_device_name(const std::string& name) {
 }
 
 std::string DeviceManager::key(const std::string& name) {
-  std::string k = name;
-  for (char& c : k) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return k;
+  return ascii_uppered<char>(name);
 }
 
 bool DeviceManager::add(const std::string& name, std::unique_ptr<StreamDriver> driver) {

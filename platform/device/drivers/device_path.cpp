@@ -1,5 +1,7 @@
 #include "device/drivers/device_path.h"
 
+#include "base/ascii.h"
+
 #include <vector>
 
 namespace ce::device {
@@ -11,8 +13,7 @@ std::optional<std::string> normalise_program_path(std::string_view path) {
 
   std::string text(path);
   for (char& c : text) {
-    if (c == '/') c = '\\';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = c == '/' ? '\\' : ascii_lower(c);
   }
   // A bare program name is looked up in the device's \windows folder.
   if (text.find('\\') == std::string::npos) text = "\\windows\\" + text;

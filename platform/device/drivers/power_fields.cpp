@@ -1,5 +1,7 @@
 #include "device/drivers/power_fields.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 #include <array>
 
@@ -32,12 +34,7 @@ constexpr std::array kFields = {
     b("BatteryChemistry", &PowerStatus::battery_chemistry),
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
-}
+bool same_name(std::string_view a, std::string_view b) { return ascii_iequal(a, b); }
 
 }  // namespace
 

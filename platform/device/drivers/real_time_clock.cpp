@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/clock.h"
 
 namespace ce::device {

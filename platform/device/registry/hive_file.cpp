@@ -10,26 +10,10 @@
 #include <cstring>
 #include <memory>
 
+#include "base/fd.h"
+
 namespace ce::device::reg {
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  bool reset() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string describe(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -100,7 +84,7 @@ bool write_hive_file(const std::string& path, std::string_view text, std::string
   };
   if (!write_all(fd.get(), text)) return abandon("cannot write");
   if (::fsync(fd.get()) != 0) return abandon("cannot sync");
-  if (!fd.reset()) return abandon("cannot close");
+  if (!fd.close()) return abandon("cannot close");
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     error = describe("cannot replace registry hive", path);
     ::unlink(temp.c_str());

@@ -1,7 +1,7 @@
 // Reads .reg text into sections, checking every line before anything is applied.
 #include <cstdio>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/registry/names.h"
 #include "device/registry/reg_text.h"
 #include "winreg.h"

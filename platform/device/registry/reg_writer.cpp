@@ -1,7 +1,7 @@
 // Writes keys and values as .reg text.
 #include <cstdio>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/registry/hive_trailer.h"
 #include "device/registry/names.h"
 #include "device/registry/reg_text.h"

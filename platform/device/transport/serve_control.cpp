@@ -9,7 +9,7 @@
 #include "device/power/power_manager.h"
 #include "device/station/nav_titles.h"
 #include "device/station/station.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/transport/server_state.h"
 
 namespace ce::device::transport {

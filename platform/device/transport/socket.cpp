@@ -36,11 +36,6 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-void Fd::reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
-
 std::optional<std::string> make_private_folder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return "cannot create the folder " + path + ": " + why();
   struct stat st {};

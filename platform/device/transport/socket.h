@@ -10,33 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/fd.h"
 #include "device/transport/wire.h"
 
 namespace ce::device::transport {
 
-// A file descriptor that closes itself.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(Fd&& o) noexcept : fd_(o.release()) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) reset(o.release());
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int release() {
-    int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-  void reset(int fd = -1);
-
- private:
-  int fd_ = -1;
-};
+using ce::Fd;
 
 // Makes `path` a folder only this user can enter: creates it with mode 0700 when it is missing,
 // and refuses (returning the reason) one that is not a folder, belongs to another user or lets

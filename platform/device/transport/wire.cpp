@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::device::wire {
 namespace {

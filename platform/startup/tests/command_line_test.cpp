@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "startup/command_line.h"
 
 namespace {

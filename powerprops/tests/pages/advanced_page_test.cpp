@@ -6,7 +6,7 @@
 
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/input.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/objects.h"
 #include "device/power/power_manager.h"

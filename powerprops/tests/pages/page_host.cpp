@@ -5,7 +5,7 @@
 #include "coredll/gdi/surface.h"
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/tests/support.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/clock.h"
 #include "device/registry/registry.h"
 #include "powerprops.h"

@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 inline std::string u8(const wchar_t* s) { return ce::to_utf8(ce::view16(s)); }

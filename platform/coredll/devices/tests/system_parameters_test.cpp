@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "coredll/gwes/gwes.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "coredll/gwes/tests/support.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "gdi_test.h"
 
 using gdi_test::TestSurface;

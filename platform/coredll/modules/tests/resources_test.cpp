@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "coredll/modules/resources.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "support.h"
 
 using modules_test::wide;

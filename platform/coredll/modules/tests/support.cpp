@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/log.h"
 
 extern char** environ;

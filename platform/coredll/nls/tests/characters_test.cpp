@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace {
 

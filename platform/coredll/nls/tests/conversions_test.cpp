@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace {
 

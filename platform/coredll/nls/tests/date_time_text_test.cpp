@@ -7,7 +7,7 @@
 
 #include "coredll/gwes/tests/support.h"
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/kernel/clock.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/core/device.h"
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace regtest {
 

@@ -1,7 +1,7 @@
 // How deep and how wide the tree may grow: a key lies at most 512 levels below its root, a key
 // name holds at most 255 characters, and many values or subkeys in one key keep their order
 // and their case-blind names through sets, deletions and listings in either direction.
-#include "device/core/utf.h"
+#include "base/utf.h"
 #include "device/registry/tree.h"
 #include "fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce::device::reg {
 namespace {

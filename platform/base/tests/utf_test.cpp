@@ -1,7 +1,7 @@
 // UTF-8 and UTF-16 conversion, including ill-formed input.
 #include <gtest/gtest.h>
 
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 namespace ce {
 namespace {

@@ -1,4 +1,4 @@
-#include "device/core/utf.h"
+#include "base/utf.h"
 
 #include <cstdint>
 
