@@ -78,4 +78,13 @@ done <<'SPELLINGS'
 BOOL WINAPI DllMain(HINSTANCE h, unsigned long reason, void* r)|cannot call DllMain(HINSTANCE__*, unsigned long, void*)
 static BOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r)|DllMain is static
 SPELLINGS
+
+# Two spellings in one library, one in C and one in C++: which one would run is unclear.
+printf '#include <windows.h>\nBOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r) %s\n' "$body" > "$work/twice.c"
+printf '#include <windows.h>\nBOOL WINAPI DllMain(HINSTANCE h, DWORD reason, LPVOID r) %s\n' "$body" > "$work/twice.cpp"
+if "$ce_cxx" -shared "$work/twice.c" "$work/twice.cpp" -o "$work/twice.dll" 2>"$work/err"; then
+  echo "built a library with two DllMain"; exit 1
+fi
+grep -qF "DllMain is defined more than once" "$work/err" || { cat "$work/err"; exit 1; }
+[ ! -e "$work/twice.dll" ] || { echo "the library with two DllMain was left behind"; exit 1; }
 echo ok
