@@ -4,6 +4,8 @@
 // the same hooks that take a served device's pushes.
 #include "device/core/desktop_window.h"
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <atomic>
@@ -108,6 +110,8 @@ extern "C" void ce_window_close(void) {
   while (!w->done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (w->done) {
     w->thread.join();
+    w.reset();
+    SDL_Quit();  // what SDL started for the window (its message bus too) goes with it
   } else {
     w->thread.detach();
     (void)w.release();  // the thread still uses it

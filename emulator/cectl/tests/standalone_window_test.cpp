@@ -28,6 +28,13 @@ class Standalone : public ::testing::Test {
     ASSERT_TRUE(display_.start(folder_, &error)) << error;
     unsetenv("CE_WINDOW");  // the tests' own setting: no windows
     setenv("CE_LOG", (folder_ + "/device.log").c_str(), 1);
+    // Under the sanitizers: the display libraries SDL loads, and unloads at its end, leave
+    // allocations at exit that the leak checker cannot even name; the programs' exit codes here
+    // are about the window. (Their own leaks are checked by the tests that run them headless.)
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+      asan_options_ = asan;
+      setenv("ASAN_OPTIONS", (asan_options_ + ":detect_leaks=0").c_str(), 1);
+    }
   }
   void TearDown() override {
     if (program_) {
@@ -36,6 +43,7 @@ class Standalone : public ::testing::Test {
     }
     unsetenv("CE_LOG");
     setenv("CE_WINDOW", "0", 1);
+    if (!asan_options_.empty()) setenv("ASAN_OPTIONS", asan_options_.c_str(), 1);
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   // The program's exit code once it ended within `seconds`; -1 when it did not.
@@ -70,7 +78,7 @@ class Standalone : public ::testing::Test {
     return s.str();
   }
 
-  std::string folder_;
+  std::string folder_, asan_options_;
   VirtualDisplay display_;
   pid_t program_ = 0;
 };
