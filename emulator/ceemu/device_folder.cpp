@@ -11,9 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#ifdef CE_HAVE_IMAGE
 #include "../image/device_folder.h"
-#endif
 
 namespace ceemu {
 
@@ -38,9 +36,8 @@ void keep_private(const std::string& dir) {
 
 }  // namespace
 
-DeviceFolder prepare_device_folder(const std::string& dir) {
+DeviceFolder open_device_folder(const std::string& dir) {
   std::error_code ec;
-#ifdef CE_HAVE_IMAGE
   const char* override_image = std::getenv("CE_IMAGE_DIR");
   std::string image = override_image && *override_image ? override_image : ce::image::default_image_folder();
   bool created = false;
@@ -48,12 +45,6 @@ DeviceFolder prepare_device_folder(const std::string& dir) {
   if (!ce::image::prepare_device_folder(dir, image, ce::image::executable_folder(), &created, &error)) {
     throw std::runtime_error(error);
   }
-#else
-  if (!fs::exists(dir, ec)) {
-    fs::create_directories(dir, ec);
-    if (ec) throw std::runtime_error("cannot create the device folder " + dir + ": " + ec.message());
-  }
-#endif
   if (!fs::is_directory(dir, ec)) throw std::runtime_error(dir + " is not a folder");
   DeviceFolder f;
   f.dir = fs::absolute(dir).lexically_normal().string();

@@ -29,8 +29,10 @@ struct DeviceFolder {
   std::string socket;    // the default socket path
 };
 
-// Throws std::runtime_error saying what failed (a malformed image file is named with its line).
-DeviceFolder prepare_device_folder(const std::string& dir);
+// Makes the folder from the image when it is new (ce::image::prepare_device_folder), narrows
+// its modes and names its files. Throws std::runtime_error saying what failed (a malformed
+// image file is named with its line).
+DeviceFolder open_device_folder(const std::string& dir);
 
 // Takes the folder's lock for as long as the result lives, so that one ceemu at a time serves
 // the device. Throws std::runtime_error when another one holds it, or the lock cannot be made.

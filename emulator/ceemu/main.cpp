@@ -115,7 +115,6 @@ bool read_imports(const std::vector<std::string>& paths, std::vector<std::string
   return true;
 }
 
-// A host path (one with a '/') is started under a device path of its own in the program map.
 // A fresh nonzero id for this boot of the device.
 uint64_t new_boot_id() {
   std::random_device random;
@@ -124,6 +123,7 @@ uint64_t new_boot_id() {
   return id;
 }
 
+// A host path (one with a '/') is started under a device path of its own in the program map.
 std::string device_path_of(ce::device::Launcher& launcher, const std::string& program) {
   if (program.find('/') == std::string::npos) return program;
   std::string host = fs::absolute(program).lexically_normal().string();
@@ -132,10 +132,10 @@ std::string device_path_of(ce::device::Launcher& launcher, const std::string& pr
   return device_path;
 }
 
-int run(const Options& o) {
-  // Signals that would end the program end the device as a quit does (saving); one thread takes
-  // them and every other thread blocks them. A write past a file size limit fails (and is
-  // reported) instead of ending the device unsaved.
+// Signals that would end the program end the device as a quit does (saving); one thread takes
+// them and every other thread blocks them. A write past a file size limit fails (and is
+// reported) instead of ending the device unsaved. Returns the signals that end the device.
+sigset_t block_ending_signals() {
   sigset_t ending;
   sigemptyset(&ending);
   for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR})
@@ -143,32 +143,29 @@ int run(const Options& o) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  return ending;
+}
 
-  std::vector<std::string> imports;
-  if (!read_imports(o.imports, imports)) return 2;
-
+// What the device is booted from: the device folder's files (none without a folder) and the
+// options.
+ce::device::BootOptions boot_options(const Options& o, const DeviceFolder& folder) {
   ce::device::BootOptions boot;
-  DeviceFolder folder;
-  ce::device::transport::Fd folder_lock;
-  if (!o.device_dir.empty()) {
-    folder = prepare_device_folder(o.device_dir);
-    try {
-      folder_lock = lock_device_folder(folder);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "ceemu: %s\n", e.what());
-      return 1;
-    }
-    boot.hive_path = folder.hive;
-    boot.log_path = folder.log;
-    boot.time_path = folder.time;
-    boot.programs_path = folder.programs;
-  }
+  boot.hive_path = folder.hive;
+  boot.log_path = folder.log;
+  boot.time_path = folder.time;
+  boot.programs_path = folder.programs;
   if (!o.program_map.empty()) boot.programs_path = fs::absolute(o.program_map).string();
   boot.virtual_clock = o.virtual_clock;
   boot.power_manager = true;
   if (o.screen) boot.screen = *o.screen;
+  boot.boot_id = new_boot_id();
+  return boot;
+}
 
-  std::string temporary;
+// The socket to serve on: the option's, the device folder's, or one in a fresh temporary folder
+// (named in `temporary`, removed at the end). Nothing (with the reason printed) when its folder
+// is not private or a server answers there already.
+std::optional<std::string> choose_socket(const Options& o, const DeviceFolder& folder, std::string& temporary) {
   std::string socket = o.socket_path;
   if (socket.empty() && !folder.dir.empty()) socket = folder.socket;
   if (socket.empty()) {
@@ -178,37 +175,138 @@ int run(const Options& o) {
   socket = fs::absolute(socket).lexically_normal().string();
   if (auto bad = ce::device::transport::make_private_folder(fs::path(socket).parent_path().string())) {
     std::fprintf(stderr, "ceemu: %s\n", bad->c_str());
-    return 1;
+    return std::nullopt;
   }
   if (ce::device::transport::socket_answers(socket)) {
     std::fprintf(stderr, "ceemu: another device is served at %s already\n", socket.c_str());
-    return 1;
+    return std::nullopt;
   }
-  boot.device_socket = socket;
-  boot.boot_id = new_boot_id();
+  return socket;
+}
 
+// Boots the device and imports the .reg files read before; null (with the reason printed and
+// the exit status in `status`) when either fails.
+ce::device::Device* boot_device(const ce::device::BootOptions& boot, const Options& o,
+                                const std::vector<std::string>& imports, int& status) {
   ce::device::Device* device = nullptr;
   try {
     device = &ce::device::boot_private(boot);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ceemu: cannot boot the device: %s\n", e.what());
-    return 1;
+    status = 1;
+    return nullptr;
   }
-  ce::device::Registry& registry = device->registry();
   for (size_t i = 0; i < imports.size(); ++i) {
     std::string error;
-    if (registry.import_reg(imports[i], error) != 0) {  // checked above: only a failing store lands here
+    if (device->registry().import_reg(imports[i], error) != 0) {  // checked before: only a failing store lands here
       std::fprintf(stderr, "ceemu: %s: %s\n", o.imports[i].c_str(), error.c_str());
-      return 2;
+      status = 2;
+      return nullptr;
     }
   }
   ce::device::start_orientation(*device, o.orientation);
+  return device;
+}
+
+void announce(ce::device::Device& device, const std::string& socket, const Options& o) {
+  ce::device::Screen screen = device.screen();
+  device.log().write("ceemu: serving the device on " + socket + ", clock " + (o.virtual_clock ? "virtual" : "real") +
+                     ", screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
+                     std::to_string(screen.dpi));
+  std::printf("socket: %s\n", socket.c_str());
+  std::printf("screen: %s, orientation %d\n", ce::device::describe_screen(screen).c_str(), screen.orientation_degrees);
+  std::fflush(stdout);
+}
+
+// The shell, kept running; none when the option says "none" or the default one is not built.
+std::unique_ptr<ShellKeeper> start_shell(ce::device::Device& device, ce::device::transport::Server& server,
+                                         const Options& o) {
+  std::string shell = o.shell.value_or(ce::image::executable_folder() + "/ceshell");
+  if (shell == "none" || (!o.shell && !fs::exists(shell))) return nullptr;
+  auto keeper = std::make_unique<ShellKeeper>(device, server, device_path_of(device.launcher(), shell));
+  uint32_t error = 0;
+  if (!keeper->start(error)) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", shell.c_str(), error);
+  return keeper;
+}
+
+// The screen, composed from the device and shown by the front end on this thread until a quit
+// (or the window closes); without a screen, waits for the quit.
+void show_screen(ce::device::Device& device, ce::device::transport::Server& server, Quit& quit, const Options& o) {
+  ChannelInput input(server);
+  std::unique_ptr<ce::frontend::HandsetScreen> handset;
+  std::unique_ptr<ScreenRequests> requests;
+  try {
+    ce::frontend::Options fo;
+    fo.mode = o.headless ? ce::frontend::Mode::Headless : ce::frontend::Mode::Auto;
+    fo.scale = o.scale;
+    handset = std::make_unique<ce::frontend::HandsetScreen>(device, input, fo);
+    requests = std::make_unique<ScreenRequests>(*handset);
+    server.set_screen(requests.get());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ceemu: no screen: %s\n", e.what());
+  }
+  if (!handset) {
+    quit.wait();
+    return;
+  }
+  std::string note;
+  ce::frontend::Mode mode = handset->start(&note);
+  if (mode == ce::frontend::Mode::Headless && !note.empty()) std::printf("headless: %s\n", note.c_str());
+  if (mode == ce::frontend::Mode::Auto) std::fprintf(stderr, "ceemu: no desktop window: %s\n", note.c_str());
+  std::fflush(stdout);
+  quit.on_quit([&handset] { handset->stop(); });
+  handset->run();
+  quit.on_quit(nullptr);
+  server.set_screen(nullptr);
+}
+
+// The programs are asked to close (the shell closes its Today screen, so its items are destroyed
+// and their libraries detached), those still running after a while are ended, and only then is
+// the registry saved. Returns the exit status: 3 when the save failed.
+int shut_down(ce::device::Device& device, ce::device::transport::Server& server, std::unique_ptr<ShellKeeper> keeper,
+              const ce::device::BootOptions& boot, Quit& quit) {
+  device.log().write("ceemu: quitting");
+  if (keeper) keeper->stop();
+  server.close_programs(std::chrono::seconds(5));
+  server.end_processes(std::chrono::seconds(3));
+  keeper.reset();
+  int32_t saved = device.shutdown();  // saves the registry
+  if (saved) std::fprintf(stderr, "ceemu: the registry could not be saved (error %d; %s says why)\n", saved, boot.log_path.empty() ? "the log" : boot.log_path.c_str());
+  quit.report_saved(saved);
+  return saved ? 3 : 0;
+}
+
+int run(const Options& o) {
+  sigset_t ending = block_ending_signals();
+  std::vector<std::string> imports;
+  if (!read_imports(o.imports, imports)) return 2;
+
+  DeviceFolder folder;
+  ce::device::transport::Fd folder_lock;
+  if (!o.device_dir.empty()) {
+    folder = open_device_folder(o.device_dir);
+    try {
+      folder_lock = lock_device_folder(folder);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ceemu: %s\n", e.what());
+      return 1;
+    }
+  }
+  ce::device::BootOptions boot = boot_options(o, folder);
+  std::string temporary;
+  std::optional<std::string> socket = choose_socket(o, folder, temporary);
+  if (!socket) return 1;
+  boot.device_socket = *socket;
+
+  int status = 0;
+  ce::device::Device* device = boot_device(boot, o, imports, status);
+  if (!device) return status;
 
   Quit quit;
   std::unique_ptr<ce::device::transport::Server> server;
   try {
     server = std::make_unique<ce::device::transport::Server>(
-        *device, ce::device::transport::ServerOptions{socket, [&quit] { return quit.ask_and_wait_saved(); }, boot.boot_id});
+        *device, ce::device::transport::ServerOptions{*socket, [&quit] { return quit.ask_and_wait_saved(); }, boot.boot_id});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ceemu: cannot serve the device: %s\n", e.what());
     return 1;
@@ -219,62 +317,10 @@ int run(const Options& o) {
     quit.ask();
   }).detach();
 
-  ce::device::Screen screen = device->screen();
-  device->log().write("ceemu: serving the device on " + socket + ", clock " + (o.virtual_clock ? "virtual" : "real") +
-                      ", screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
-                      std::to_string(screen.dpi));
-  std::printf("socket: %s\n", socket.c_str());
-  std::printf("screen: %s, orientation %d\n", ce::device::describe_screen(screen).c_str(), screen.orientation_degrees);
-  std::fflush(stdout);
-
-  std::string shell = o.shell.value_or(ce::image::executable_folder() + "/ceshell");
-  std::unique_ptr<ShellKeeper> keeper;
-  if (shell != "none" && (o.shell || fs::exists(shell))) {
-    keeper = std::make_unique<ShellKeeper>(*device, *server, device_path_of(device->launcher(), shell));
-    uint32_t error = 0;
-    if (!keeper->start(error)) std::fprintf(stderr, "ceemu: the shell %s did not start (error %u)\n", shell.c_str(), error);
-  }
-
-  // The screen: composed from the device, shown by the front end on this thread.
-  ChannelInput input(*server);
-  std::unique_ptr<ce::frontend::HandsetScreen> handset;
-  std::unique_ptr<ScreenRequests> requests;
-  try {
-    ce::frontend::Options fo;
-    fo.mode = o.headless ? ce::frontend::Mode::Headless : ce::frontend::Mode::Auto;
-    fo.scale = o.scale;
-    handset = std::make_unique<ce::frontend::HandsetScreen>(*device, input, fo);
-    requests = std::make_unique<ScreenRequests>(*handset);
-    server->set_screen(requests.get());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ceemu: no screen: %s\n", e.what());
-  }
-
-  if (handset) {
-    std::string note;
-    ce::frontend::Mode mode = handset->start(&note);
-    if (mode == ce::frontend::Mode::Headless && !note.empty()) std::printf("headless: %s\n", note.c_str());
-    if (mode == ce::frontend::Mode::Auto) std::fprintf(stderr, "ceemu: no desktop window: %s\n", note.c_str());
-    std::fflush(stdout);
-    quit.on_quit([&handset] { handset->stop(); });
-    handset->run();  // until a quit, or the window closes
-    quit.on_quit(nullptr);
-    server->set_screen(nullptr);
-  } else {
-    quit.wait();
-  }
-  device->log().write("ceemu: quitting");
-  // The programs are asked to close (the shell closes its Today screen, so its items are
-  // destroyed and their libraries detached), those still running after a while are ended, and
-  // only then is the registry saved.
-  if (keeper) keeper->stop();
-  server->close_programs(std::chrono::seconds(5));
-  server->end_processes(std::chrono::seconds(3));
-  keeper.reset();
-  int32_t saved = device->shutdown();  // saves the registry
-  if (saved) std::fprintf(stderr, "ceemu: the registry could not be saved (error %d; %s says why)\n", saved, boot.log_path.empty() ? "the log" : boot.log_path.c_str());
-  quit.report_saved(saved);
-  int status = saved ? 3 : 0;
+  announce(*device, *socket, o);
+  std::unique_ptr<ShellKeeper> keeper = start_shell(*device, *server, o);
+  show_screen(*device, *server, quit, o);
+  status = shut_down(*device, *server, std::move(keeper), boot, quit);
   // Every connection closes now; should a session be stuck in a call that cannot end, the
   // device's state is saved already and the process goes anyway.
   std::thread([status] {

@@ -1,6 +1,6 @@
 // The handset device: the state that is device-wide rather than per process (registry, kernel
-// objects such as named events and processes, the clock, the debug log, the screen, and later
-// the window station and the drivers).
+// objects such as named events and processes, the clock, the debug log, the screen, the window
+// station, the surfaces, the drivers, the program launcher and the power manager).
 //
 // A program reaches its device through ce::device::current(). A program started without
 // CE_DEVICE boots a private device inside the process (this is also how unit tests run); a
