@@ -252,6 +252,16 @@ void Loop::event(uint64_t id, uint32_t events) {
       end(*s);
       return;
     }
+    if (drained && !s->ending && !s->busy && !s->reading) {
+      // The client read its reply: its next requests are taken now.
+      {
+        std::lock_guard lock(s->out_mutex);
+        s->reading = true;
+        s->rearm_locked();
+      }
+      take(s);
+      return;
+    }
   }
   const bool gone = events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR);
   if (s->busy) {
@@ -295,7 +305,17 @@ void Loop::readable(const std::shared_ptr<Session>& s) {
 }
 
 void Loop::take(const std::shared_ptr<Session>& s) {
+  bool stalled = false;
   while (!s->busy && !s->ending && s->in.size() > s->in_start) {
+    // A client that does not read its replies is not read either: it holds one reply at most.
+    // A channel is always read: its notices are what lets the device go on.
+    if (s->role != wire::Role::Channel) {
+      std::lock_guard lock(s->out_mutex);
+      if (!s->out.empty()) {
+        stalled = true;
+        break;
+      }
+    }
     std::span<const uint8_t> pending(s->in.data() + s->in_start, s->in.size() - s->in_start);
     wire::Decoded d = wire::decode_frame(pending);
     if (d.status == wire::Decoded::Status::NeedMore) break;
@@ -355,7 +375,7 @@ void Loop::take(const std::shared_ptr<Session>& s) {
     if (drained) end(*s);
     return;
   }
-  if (s->busy) {
+  if (s->busy || stalled) {
     std::lock_guard lock(s->out_mutex);
     s->reading = false;
     s->rearm_locked();

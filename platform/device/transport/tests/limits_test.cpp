@@ -1,5 +1,6 @@
 // What one client, or many, can make the served device hold: memory for frames that have not
 // arrived, connections, threads, and descriptors.
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -74,6 +75,40 @@ TEST_F(ServedLimits, AnAnnouncedFrameIsNotReservedBeforeItArrives) {
   Fd last = hello_connection();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_LT(status_field("VmRSS") - before, 32 * 1024) << "kB more for 20 announced frames of 16 MiB";
+}
+
+// A client that asks and asks without reading its replies makes the device hold one reply, not
+// one for each request; once it reads, every request is answered in order.
+TEST_F(ServedLimits, RepliesNotReadAreNotPiledUp) {
+  for (int i = 0; i < 256; ++i) device_->log().write(std::string(4096, 'x'));  // a reply of 1 MiB
+  Fd fd = hello_connection();
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) | O_NONBLOCK);
+  const long before = status_field("VmRSS");
+  std::vector<uint8_t> asks;
+  for (uint32_t id = 2; id < 202; ++id) {
+    wire::Writer since(uint16_t(wire::Method::LogSince), wire::Kind::Request);
+    since.u64(0);
+    std::vector<uint8_t> f = since.finish(id);
+    asks.insert(asks.end(), f.begin(), f.end());
+  }
+  size_t sent = 0;
+  for (int round = 0; round < 50 && sent < asks.size(); ++round) {
+    ssize_t n = ::send(fd.get(), asks.data() + sent, asks.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) sent += size_t(n);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LT(status_field("VmRSS") - before, 48 * 1024) << "kB more for 200 replies of 1 MiB asked and not read";
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ASSERT_TRUE(write_all(fd.get(), std::span(asks).subspan(sent)));
+  FrameReader reader(fd.get());
+  for (uint32_t id = 2; id < 202; ++id) {
+    wire::Frame f;
+    std::string error;
+    ASSERT_EQ(reader.next(f, error), FrameReader::Result::Frame) << id;
+    ASSERT_EQ(f.kind, wire::Kind::Reply) << id;
+    ASSERT_EQ(f.id, id);
+  }
 }
 
 // A frame whose bytes stop coming is given up after the timeout, whatever part of it came.
