@@ -61,7 +61,8 @@ struct KeyName {
   uint32_t vk;
 };
 constexpr KeyName kKeys[] = {{"left", 0x25}, {"right", 0x27}, {"up", 0x26},  {"down", 0x28},
-                             {"action", 0x0D}, {"escape", 0x1B}, {"tab", 0x09}};
+                             {"action", 0x0D}, {"escape", 0x1B}, {"tab", 0x09},
+                             {"soft-left", 0x70}, {"soft-right", 0x71}};
 
 }  // namespace
 
@@ -71,11 +72,11 @@ int cmd_move(Session& s, Args& a) { return stroke_command(s, a, "move X Y", {Sty
 int cmd_up(Session& s, Args& a) { return stroke_command(s, a, "up X Y", {StylusStep::Up}); }
 
 int cmd_key(Session& s, Args& a) {
-  expect_count(a, 1, 1, "key left|right|up|down|action|escape|tab");
+  expect_count(a, 1, 1, "key left|right|up|down|action|escape|tab|soft-left|soft-right");
   const KeyName* key = nullptr;
   for (const KeyName& k : kKeys)
     if (a[0] == k.name) key = &k;
-  if (!key) throw Usage("key " + a[0] + ": left, right, up, down, action, escape or tab");
+  if (!key) throw Usage("key " + a[0] + ": left, right, up, down, action, escape, tab, soft-left or soft-right");
   auto w = transport::request(wire::Method::ScreenKey);
   w.u64(key->vk);
   answer(s, w);

@@ -26,7 +26,8 @@ const char* const kUsage =
     "  display get | display rotate 0|90|180|270 | display refuse on|off | oem get | oem set TEXT\n"
     "  windows | send HWND MSG [WPARAM [LPARAM]] | post HWND MSG [WPARAM [LPARAM]]\n"
     "  log [--follow] [--since N] | events | launches\n"
-    "  tap X Y | down X Y | move X Y | up X Y | key left|right|up|down|action|escape|tab | ok\n"
+    "  tap X Y | down X Y | move X Y | up X Y | ok\n"
+    "  key left|right|up|down|action|escape|tab|soft-left|soft-right\n"
     "  screenshot FILE.png\n";
 
 using Command = int (*)(Session&, Args&);

@@ -29,7 +29,8 @@ const char* const kOptions =
     "                        default: the Today screen (ceshell beside ceemu); `none`: no shell\n"
     "  --headless            no window, even with a display: the handset is reached through\n"
     "                        cectl only (the default when DISPLAY and WAYLAND_DISPLAY are unset)\n"
-    "  --scale 1|2           the desktop window shows each screen pixel 1x1 or 2x2\n"
+    "  --scale 1|2           the desktop window starts at 1x or 2x (keys 1, 2, 0: 1x, 2x, fit)\n"
+    "                        and draws its panel at that scale\n"
     "  --help                this text\n";
 
 }  // namespace

@@ -26,7 +26,7 @@ PanelView::PanelView(int scale)
       bold_(std::make_unique<ce::screen::BarFont>(11 * scale_, true)) {}
 
 void PanelView::lay_out(const PanelState& st, const std::string& battery, const std::string& pack,
-                        const std::string& message, Zoom zoom) {
+                        const std::string& message) {
   const int u = scale_, pad = kPad * u, row = kRow * u, gap = 4 * u;
   controls_.clear();
   int y = pad / 2;
@@ -75,7 +75,6 @@ void PanelView::lay_out(const PanelState& st, const std::string& battery, const 
   add(Kind::Toggle, PanelAction::ZoomTwo, split(r, 4, 1), "2x");
   add(Kind::Toggle, PanelAction::ZoomFit, split(r, 4, 2), "Fit");
   add(Kind::Button, PanelAction::Help, split(r, 4, 3), "Keys");
-  (void)zoom;
   y += u * 4;
   for (const std::string& line : {battery, pack}) add(Kind::Text, PanelAction::Help, next(), line);
   // What the last action said, on two lines where it needs them.
@@ -107,7 +106,7 @@ std::vector<std::string> PanelView::wrap(const std::string& text, int width) {
 
 void PanelView::draw(Frame& out, const PanelState& st, const std::string& battery, const std::string& pack,
                      const std::string& message, Zoom zoom) {
-  lay_out(st, battery, pack, message, zoom);
+  lay_out(st, battery, pack, message);
   out = Frame(width_, height_, kBack);
   const int u = scale_;
   auto active = [&](PanelAction a) {

@@ -49,8 +49,7 @@ class PanelView {
  private:
   // Lines of at most `width` pixels, broken between words.
   std::vector<std::string> wrap(const std::string& text, int width);
-  void lay_out(const PanelState& state, const std::string& battery, const std::string& pack, const std::string& message,
-               Zoom zoom);
+  void lay_out(const PanelState& state, const std::string& battery, const std::string& pack, const std::string& message);
   int scale_;
   int width_, height_;
   std::unique_ptr<ce::screen::BarFont> font_, bold_;

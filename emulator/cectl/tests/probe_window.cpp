@@ -27,6 +27,9 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_APP + 2:
       SetCursor(LoadCursorW(nullptr, wp ? IDC_WAIT : IDC_ARROW));
       return 0;
+    case WM_KEYDOWN:
+      NKDbgPrintfW(L"%s key 0x%x\r\n", g_class, unsigned(wp));
+      return 0;
     case WM_SETTINGCHANGE:
       NKDbgPrintfW(L"%s setting change 0x%x\r\n", g_class, unsigned(wp));
       return 0;

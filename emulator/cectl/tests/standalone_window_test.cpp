@@ -71,12 +71,13 @@ class Standalone : public ::testing::Test {
     }, 30);
     return shown ? window : "";
   }
-  std::string output() {
-    std::ifstream in(folder_ + "/program.out");
+  std::string text_of(const std::string& file) {
+    std::ifstream in(folder_ + "/" + file);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
+  std::string output() { return text_of("program.out"); }
 
   std::string folder_, asan_options_;
   VirtualDisplay display_;
@@ -100,6 +101,15 @@ TEST_F(Standalone, ClosingTheWindowEndsTheProgram) {
   std::string window = shown_window();
   ASSERT_FALSE(window.empty()) << output();
   ASSERT_EQ(ended(0.5), -1) << "the program ended by itself";
+  // The soft keys reach it, from the keyboard and from the frame.
+  ce::frontend::HandsetFrame frame;
+  ce::screen::Rect soft = frame.button_box(frame.layout(240, 320), ce::frontend::HardwareButton::SoftRight);
+  ASSERT_TRUE(display_.click(window, (soft.left + soft.right) / 2, (soft.top + soft.bottom) / 2));
+  ASSERT_EQ(display_.xdotool({"key", "F1"}).status, 0);  // the pointer is over the window: it has the keyboard
+  EXPECT_TRUE(eventually([&] {
+    std::string log = text_of("device.log");
+    return log.find("Probe key 0x71") != std::string::npos && log.find("Probe key 0x70") != std::string::npos;
+  })) << text_of("device.log");
   ASSERT_TRUE(display_.close(window));
   EXPECT_EQ(ended(10), 0) << output();  // its message loop ended: WM_QUIT
   EXPECT_TRUE(display_.find_window("Handset", 0.5).empty());
