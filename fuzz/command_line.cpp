@@ -8,10 +8,10 @@
 
 #include "check.h"
 #include "base/utf.h"
-#include "device/drivers/command_line.h"
+#include "base/command_line.h"
 #include "startup/command_line.h"
 
-using namespace ce::device;
+using namespace ce;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);

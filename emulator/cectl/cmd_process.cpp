@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/command_line.h"
 #include "cectl.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/objects.h"
@@ -17,25 +18,6 @@ namespace {
 
 // The exit code a process gets from `cectl kill`: that of a program killed by SIGKILL.
 constexpr uint32_t kKilled = 128 + 9;
-
-// One argument as the platform's command line quotes it.
-std::string command_arg(const std::string& arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-  std::string out = "\"";
-  size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == '"') out.append(backslashes * 2 + 1, '\\');
-    else out.append(backslashes, '\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, '\\');
-  return out + "\"";
-}
 
 std::optional<uint64_t> timeout_of(Args& a) {
   auto t = take_option(a, "--timeout");
@@ -98,7 +80,7 @@ int cmd_run(Session& s, Args& a) {
     if (!launcher.set_program(path, host)) throw Refused("cannot map " + host + " to " + path);
   }
   std::string params;
-  for (size_t i = 1; i < a.size(); ++i) params += (i > 1 ? " " : "") + command_arg(a[i]);
+  for (size_t i = 1; i < a.size(); ++i) params += (i > 1 ? " " : "") + ce::quote_argument(a[i]);
   Launched l = launcher.launch(path, params, 1);
   if (l.error) {
     // The launcher's record says why; when the program itself failed to start it already

@@ -7,7 +7,7 @@
 #include "coredll/kernel/handles.h"
 #include "device/core/device.h"
 #include "base/utf.h"
-#include "device/drivers/command_line.h"
+#include "base/command_line.h"
 #include "device/drivers/launcher.h"
 #include "device/kernel/objects.h"
 
@@ -44,7 +44,7 @@ extern "C" BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPCWSTR lpComma
     path = text_of(lpApplicationName);
     params = text_of(lpCommandLine);
   } else {
-    ce::device::CommandHead head = ce::device::split_program(ce::to_utf8(ce::view16(lpCommandLine)));
+    ce::CommandHead head = ce::split_program(ce::to_utf8(ce::view16(lpCommandLine)));
     path = ce::to_utf16(head.program);
     params = ce::to_utf16(head.rest);
   }

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "device/core/device.h"
-#include "device/drivers/command_line.h"
+#include "base/command_line.h"
 #include "device/drivers/device_path.h"
 #include "device/drivers/drivers.h"
 #include "device/drivers/launcher.h"

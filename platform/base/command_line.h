@@ -1,4 +1,4 @@
-// Splitting a command line into arguments the way the platform does: blanks (spaces and tabs)
+// Command lines as the platform has them. Splitting into arguments: blanks (spaces and tabs)
 // separate arguments outside double quotes; a double quote starts or ends a quoted part, and
 // inside one two double quotes stand for one; 2n backslashes before a double quote stand for n
 // backslashes, 2n+1 for n and a literal double quote; other backslashes are literal.
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ce::device {
+namespace ce {
 
 std::vector<std::string> split_command_line(std::string_view line);
 
@@ -20,4 +20,12 @@ struct CommandHead {
 };
 CommandHead split_program(std::string_view line);
 
-}  // namespace ce::device
+// One argument quoted so that splitting gives it back: as it is when it is not empty and holds
+// no blank or quote; else in quotes, a quote written \" and the backslashes just before a quote
+// (or before the closing quote) doubled.
+std::string quote_argument(const std::string& arg);
+
+// The arguments quoted and joined with spaces.
+std::string join_command_line(const std::vector<std::string>& args);
+
+}  // namespace ce

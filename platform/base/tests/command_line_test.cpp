@@ -1,12 +1,13 @@
 // Command lines split into arguments as the platform splits them.
 #include <gtest/gtest.h>
 
-#include "device/drivers/command_line.h"
+#include "base/command_line.h"
 
 namespace {
 
-using ce::device::split_command_line;
-using ce::device::split_program;
+using ce::join_command_line;
+using ce::split_command_line;
+using ce::split_program;
 using Args = std::vector<std::string>;
 
 TEST(CommandLine, SplitsLikeThePlatform) {
@@ -40,6 +41,14 @@ TEST(CommandLine, ProgramIsTheFirstArgumentAndTheRestIsKeptAsWritten) {
   head = split_program("peghelp");
   EXPECT_EQ(head.program, "peghelp");
   EXPECT_EQ(head.rest, "");
+}
+
+TEST(CommandLine, JoinedArgumentsSplitBackTheSame) {
+  const Args cases[] = {
+      {}, {""}, {"a", "", "b"}, {"two words", "tab\there"}, {R"(say "hi")"}, {R"(dir with space\)"},
+      {R"(a\"b)", R"(\\server\share)"}, {"\xC3\x9C" "ber"},
+  };
+  for (const Args& args : cases) EXPECT_EQ(split_command_line(join_command_line(args)), args) << join_command_line(args);
 }
 
 }  // namespace

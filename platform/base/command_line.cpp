@@ -1,6 +1,6 @@
-#include "device/drivers/command_line.h"
+#include "base/command_line.h"
 
-namespace ce::device {
+namespace ce {
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -71,4 +71,31 @@ CommandHead split_program(std::string_view line) {
   return head;
 }
 
-}  // namespace ce::device
+std::string quote_argument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(backslashes * 2, '\\');
+  out.push_back('"');
+  return out;
+}
+
+std::string join_command_line(const std::vector<std::string>& args) {
+  std::string line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) line.push_back(' ');
+    line += quote_argument(args[i]);
+  }
+  return line;
+}
+
+}  // namespace ce
