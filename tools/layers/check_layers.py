@@ -34,6 +34,7 @@ class Table:
         self.path = path
         self.folders = []        # (folder, component), longest first
         self.allowed = {}        # component -> set of components
+        self.linked = {}         # component -> components it may link but not include
         self.ignored = []        # folders that belong to no component
         names = set()
         for number, raw in enumerate(path.read_text().splitlines(), 1):
@@ -54,16 +55,18 @@ class Table:
                     self.folders.append((folder.rstrip("/"), words[1]))
             elif words[0] == "ignore":
                 self.ignored.extend(w.rstrip("/") for w in words[1:])
-            elif len(words) >= 2 and words[1] == "->":
+            elif len(words) >= 2 and words[1] in ("->", "links"):
                 if words[0] not in names:
                     raise TableError(f"{where}: edge from undeclared component '{words[0]}'")
+                edges = self.allowed if words[1] == "->" else self.linked
                 for target in words[2:]:
                     if target not in names:
                         raise TableError(f"{where}: edge to undeclared component '{target}'")
-                    self.allowed[words[0]].add(target)
+                    edges.setdefault(words[0], set()).add(target)
             else:
                 raise TableError(f"{where}: cannot read '{raw.strip()}' "
-                                 "(expected 'component NAME FOLDER...', 'ignore FOLDER...' or 'NAME -> NAME...')")
+                                 "(expected 'component NAME FOLDER...', 'ignore FOLDER...', 'NAME -> NAME...' "
+                                 "or 'NAME links NAME...')")
         self.folders.sort(key=lambda entry: -len(entry[0]))
 
     def component(self, relative):
@@ -78,15 +81,16 @@ class Table:
                 return name + ".tests" if "tests" in inner else name
         return None
 
-    def allows(self, user, used):
+    def allows(self, user, used, link=False):
         """A component's tests may use the component and whatever it may use, besides their own
-        edges."""
-        if user == used or used in self.allowed.get(user, ()):
-            return True
+        edges; a link edge allows linking only."""
+        edges = [self.allowed] + ([self.linked] if link else [])
+        users = [user]
         if user.endswith(".tests"):
-            base = user[:-len(".tests")]
-            return used == base or used in self.allowed.get(base, ())
-        return False
+            users.append(user[:-len(".tests")])
+            if used == users[1]:
+                return True
+        return user == used or any(used in e.get(u, ()) for e in edges for u in users)
 
 
 def include_dirs_by_folder(build, source):
@@ -252,7 +256,7 @@ def link_violations(source, build, table):
             where = next((f"{file}:{line}" for _, file, line in frames
                           if file.endswith("CMakeLists.txt")), f"{frames[0][1]}:{frames[0][2]}")
             used = component_of(used_target)
-            if used is None or table.allows(user, used):
+            if used is None or table.allows(user, used, link=True):
                 continue
             problems.append(f"{where}: target {target['name']} links {used_target['name']} "
                             f"({user} may not use {used})")

@@ -89,6 +89,15 @@ class LayerCheck(unittest.TestCase):
         result = self.run_check()
         self.assertEqual((result.returncode, result.stdout), (0, ""), result.stderr)
 
+    def test_a_link_edge_allows_the_link_and_not_the_include(self):
+        write(self.source / "lib/low/low.cpp", '#include "low.h"\n')
+        write(self.source / "app/main.cpp", '#include "high/high.h"\n#include "low/low.h"\n')
+        write(self.table, TABLE + "low -> app\napp links low\n")
+        result = self.run_check()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stdout.splitlines()[:-1],
+                         ["app/main.cpp:2: includes lib/low/low.h (app may not use low)"])
+
     def test_an_unreadable_table_is_refused_with_its_line(self):
         for text, message in [
             (TABLE + "app => low\n", "layers.txt:6: cannot read 'app => low'"),
