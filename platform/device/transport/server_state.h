@@ -80,8 +80,9 @@ struct Owner {
 
 class Loop;
 
-// One connection. Its input and the flags of the first group belong to the thread of its loop;
-// its output may be written by any thread (replies of calls served elsewhere, pushes).
+// One connection. Its input and the flags of the first group belong to the thread of its loop,
+// or to the worker it handed the session to while `busy`; its output may be written by any
+// thread (replies of calls served elsewhere, pushes).
 struct Session {
   uint64_t id = 0;
   Loop* loop = nullptr;
