@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/slot_table.h"
+
 namespace ce::gdi {
 
 namespace {
@@ -15,69 +17,52 @@ constexpr uint32_t kGenerations = 0x100;
 class Table {
  public:
   HGDIOBJ insert(std::unique_ptr<Object> object) {
-    size_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else if (slots_.size() < kMaxSlots) {
-      index = slots_.size();
-      slots_.emplace_back();
-    } else {
-      return nullptr;
-    }
-    Slot& slot = slots_[index];
-    uintptr_t value = kTag | uintptr_t{slot.generation} << 20 | uintptr_t{static_cast<uint8_t>(object->kind())} << 16 |
-                      index;
-    object->handle_ = reinterpret_cast<HGDIOBJ>(value);
-    slot.object = std::move(object);
-    return slot.object->handle_;
+    Object* raw = object.get();
+    auto key = slots_.insert(std::move(object));
+    if (!key) return nullptr;
+    uintptr_t value = kTag | uintptr_t{key->generation} << 20 | uintptr_t{static_cast<uint8_t>(raw->kind())} << 16 |
+                      key->slot;
+    raw->handle_ = reinterpret_cast<HGDIOBJ>(value);
+    return raw->handle_;
   }
 
   Object* find(const void* handle) {
-    Slot* slot = decode(handle);
-    return slot ? slot->object.get() : nullptr;
+    std::unique_ptr<Object>* slot = decode(handle);
+    return slot ? slot->get() : nullptr;
   }
 
   std::unique_ptr<Object> remove(const void* handle) {
-    Slot* slot = decode(handle);
-    if (!slot) return nullptr;
-    std::unique_ptr<Object> object = std::move(slot->object);
-    slot->generation = (slot->generation + 1) % kGenerations;
-    if (slot->generation == 0) slot->generation = 1;
-    free_.push_back(static_cast<size_t>(slot - slots_.data()));
-    return object;
+    return decode(handle) ? slots_.remove(key_of(handle)) : nullptr;
   }
 
   std::vector<Object*> all_of(Kind kind) {
     std::vector<Object*> out;
-    for (Slot& slot : slots_)
-      if (slot.object && slot.object->kind() == kind) out.push_back(slot.object.get());
+    slots_.for_each([&](std::unique_ptr<Object>& object) {
+      if (object->kind() == kind) out.push_back(object.get());
+    });
     return out;
   }
 
   std::recursive_mutex mutex;
 
  private:
-  struct Slot {
-    std::unique_ptr<Object> object;
-    uint32_t generation = 1;
-  };
+  using Slots = SlotTable<std::unique_ptr<Object>>;
 
-  Slot* decode(const void* handle) {
+  static Slots::Key key_of(const void* handle) {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
-    if ((value & kTagMask) != kTag) return nullptr;
-    size_t index = value & 0xFFFF;
-    uint32_t generation = (value >> 20) & 0xFF;
-    uint8_t kind = (value >> 16) & 0xF;
-    if (index >= slots_.size()) return nullptr;
-    Slot& slot = slots_[index];
-    if (!slot.object || slot.generation != generation || static_cast<uint8_t>(slot.object->kind()) != kind)
-      return nullptr;
-    return &slot;
+    return {value & 0xFFFF, uint32_t((value >> 20) & 0xFF)};
   }
 
-  std::vector<Slot> slots_;
-  std::vector<size_t> free_;
+  // The slot a handle names, when the tag and the kind it carries are right.
+  std::unique_ptr<Object>* decode(const void* handle) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    if ((value & kTagMask) != kTag) return nullptr;
+    std::unique_ptr<Object>* slot = slots_.find(key_of(handle));
+    uint8_t kind = (value >> 16) & 0xF;
+    return slot && static_cast<uint8_t>((*slot)->kind()) == kind ? slot : nullptr;
+  }
+
+  Slots slots_{kMaxSlots, kGenerations};
 };
 
 namespace {

@@ -80,12 +80,9 @@ void discard_thread_windows_locked(ThreadQueue& q) {
   State& s = state();
   for (;;) {
     Window* victim = nullptr;
-    for (auto& slot : s.slots) {
-      if (slot && !slot->destroyed && slot->queue.get() == &q) {
-        victim = slot.get();
-        break;
-      }
-    }
+    s.windows.for_each([&](std::shared_ptr<Window>& w) {
+      if (!victim && !w->destroyed && w->queue.get() == &q) victim = w.get();
+    });
     if (!victim) return;
     free_window_locked(victim);
   }

@@ -118,8 +118,9 @@ Window* find_paint_window_locked(ThreadQueue& q, HWND filter) {
     if (Window* f = search_paint(t, q, filter)) return f;
   // A window that needs painting but is hidden (or under a hidden parent) no longer does.
   std::vector<Window*> stale;
-  for (auto& slot : state().slots)
-    if (slot && slot->paint_counted && slot->queue.get() == &q && !visible_locked(slot.get())) stale.push_back(slot.get());
+  state().windows.for_each([&](std::shared_ptr<Window>& w) {
+    if (w->paint_counted && w->queue.get() == &q && !visible_locked(w.get())) stale.push_back(w.get());
+  });
   for (Window* w : stale) {
     w->update.clear();
     w->erase_pending = false;

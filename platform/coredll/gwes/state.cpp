@@ -16,8 +16,12 @@ namespace ce::gwes {
 
 namespace {
 
-constexpr uint32_t kIndexBits = 14;
-constexpr uint32_t kMaxSlots = 1u << kIndexBits;
+constexpr size_t kMaxSlots = State::kMaxSlots;
+
+SlotTable<std::shared_ptr<Window>>::Key key_of(HWND h) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  return {(v >> 2) & (kMaxSlots - 1), uint32_t((v >> 16) & 0xFF)};
+}
 
 thread_local CallInfo t_call;
 thread_local int t_default_depth = 0;
@@ -57,8 +61,6 @@ State& state() {
     auto* st = new State;
     st->process_id = GetCurrentProcessId();
     st->tag = device::station().attach_process(st->process_id) & 0x7F;
-    st->slots.resize(1);
-    st->generations.resize(1);
     return st;
   }();
   return *s;
@@ -66,29 +68,15 @@ State& state() {
 
 HWND make_handle_locked(const std::shared_ptr<Window>& w) {
   State& s = state();
-  uint32_t index;
-  if (!s.free_slots.empty()) {
-    index = s.free_slots.back();
-    s.free_slots.pop_back();
-  } else {
-    if (s.slots.size() >= kMaxSlots) return nullptr;
-    index = uint32_t(s.slots.size());
-    s.slots.emplace_back();
-    s.generations.push_back(0);
-  }
-  s.slots[index] = w;
-  uintptr_t value = (uintptr_t(s.tag) << 24) | (uintptr_t(s.generations[index]) << 16) | (uintptr_t(index) << 2);
+  auto key = s.windows.insert(w);
+  if (!key) return nullptr;
+  uintptr_t value = (uintptr_t(s.tag) << 24) | (uintptr_t(key->generation) << 16) | (uintptr_t(key->slot) << 2);
   w->handle = reinterpret_cast<HWND>(value);
   return w->handle;
 }
 
 void free_handle_locked(HWND h) {
-  State& s = state();
-  uint32_t index = uint32_t((reinterpret_cast<uintptr_t>(h) >> 2) & (kMaxSlots - 1));
-  if (index == 0 || index >= s.slots.size()) return;
-  s.slots[index].reset();
-  s.generations[index] = uint8_t(s.generations[index] + 1);
-  s.free_slots.push_back(index);
+  state().windows.remove(key_of(h));
 }
 
 bool is_local_handle(HWND h) {
@@ -100,20 +88,16 @@ Window* find_locked(HWND h) {
   State& s = state();
   uintptr_t v = reinterpret_cast<uintptr_t>(h);
   if (v && (v & 3) == 0 && (v >> 31) == 0 && ((v >> 24) & 0x7F) == s.tag) {
-    uint32_t index = uint32_t((v >> 2) & (kMaxSlots - 1));
-    uint8_t gen = uint8_t((v >> 16) & 0xFF);
-    if (index < s.slots.size() && s.slots[index] && s.generations[index] == gen && !s.slots[index]->destroyed)
-      return s.slots[index].get();
+    std::shared_ptr<Window>* w = s.windows.find(key_of(h));
+    if (w && !(*w)->destroyed) return w->get();
   }
   SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return nullptr;
 }
 
 std::shared_ptr<Window> share_locked(HWND h) {
-  Window* w = find_locked(h);
-  if (!w) return nullptr;
-  uint32_t index = uint32_t((reinterpret_cast<uintptr_t>(h) >> 2) & (kMaxSlots - 1));
-  return state().slots[index];
+  if (!find_locked(h)) return nullptr;
+  return *state().windows.find(key_of(h));
 }
 
 DWORD current_thread_id() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/slot_table.h"
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/region.h"
 
@@ -118,10 +119,10 @@ struct State {
   std::vector<std::shared_ptr<WindowClass>> classes;
   ATOM next_atom = 0xC000;
 
-  // Windows by slot; a handle names a slot and its generation.
-  std::vector<std::shared_ptr<Window>> slots;
-  std::vector<uint8_t> generations;
-  std::vector<uint32_t> free_slots;
+  // Windows by slot; a handle names a slot and its generation (8 bits, 0 included). Slot 0 is
+  // never used.
+  static constexpr size_t kMaxSlots = size_t{1} << 14;
+  SlotTable<std::shared_ptr<Window>> windows{kMaxSlots, 256, 0, 1};
   std::vector<Window*> top_levels;  // z-order, topmost first
 
   std::map<DWORD, std::shared_ptr<ThreadQueue>> queues;

@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "base/slot_table.h"
+
 namespace ce::kernel {
 namespace {
 
@@ -16,67 +18,44 @@ constexpr uintptr_t kGenerationBits = 14;
 constexpr size_t kMaxSlots = size_t{1} << kSlotBits;
 constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
 
-struct Slot {
-  std::shared_ptr<KernelObject> object;
-  uint32_t generation = 1;
-};
-
 class Table {
  public:
   HANDLE insert(std::shared_ptr<KernelObject> object) {
     std::lock_guard lock(mutex_);
-    size_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else if (slots_.size() < kMaxSlots) {
-      index = slots_.size();
-      slots_.emplace_back();
-    } else {
-      return nullptr;
-    }
-    slots_[index].object = std::move(object);
-    return encode(index, slots_[index].generation);
+    auto key = slots_.insert(std::move(object));
+    return key ? encode(*key) : nullptr;
   }
 
   std::shared_ptr<KernelObject> find(HANDLE handle) {
     std::lock_guard lock(mutex_);
-    Slot* slot = decode(handle);
-    return slot ? slot->object : nullptr;
+    auto key = decode(handle);
+    auto* object = key ? slots_.find(*key) : nullptr;
+    return object ? *object : nullptr;
   }
 
   // Returns the object taken out so that its destructor runs outside the table's lock.
   std::shared_ptr<KernelObject> remove(HANDLE handle) {
     std::lock_guard lock(mutex_);
-    Slot* slot = decode(handle);
-    if (!slot) return nullptr;
-    std::shared_ptr<KernelObject> object = std::move(slot->object);
-    slot->generation = (slot->generation + 1) & kGenerationMask;
-    if (slot->generation == 0) slot->generation = 1;
-    free_.push_back(static_cast<size_t>(slot - slots_.data()));
-    return object;
+    auto key = decode(handle);
+    return key ? slots_.remove(*key) : nullptr;
   }
 
  private:
-  static HANDLE encode(size_t index, uint32_t generation) {
-    uintptr_t v = kTag | (uintptr_t{generation} << (kSlotBits + 2)) | (uintptr_t{index} << 2);
+  using Slots = SlotTable<std::shared_ptr<KernelObject>>;
+
+  static HANDLE encode(Slots::Key key) {
+    uintptr_t v = kTag | (uintptr_t{key.generation} << (kSlotBits + 2)) | (uintptr_t{key.slot} << 2);
     return reinterpret_cast<HANDLE>(v);
   }
 
-  Slot* decode(HANDLE handle) {
+  static std::optional<Slots::Key> decode(HANDLE handle) {
     auto v = reinterpret_cast<uintptr_t>(handle);
-    if ((v & ~uintptr_t{0x7FFFFFFF}) != 0 || (v & kTag) == 0 || (v & 3) != 0) return nullptr;
-    size_t index = (v >> 2) & (kMaxSlots - 1);
-    uint32_t generation = (v >> (kSlotBits + 2)) & kGenerationMask;
-    if (index >= slots_.size()) return nullptr;
-    Slot& slot = slots_[index];
-    if (!slot.object || slot.generation != generation) return nullptr;
-    return &slot;
+    if ((v & ~uintptr_t{0x7FFFFFFF}) != 0 || (v & kTag) == 0 || (v & 3) != 0) return std::nullopt;
+    return Slots::Key{(v >> 2) & (kMaxSlots - 1), uint32_t((v >> (kSlotBits + 2)) & kGenerationMask)};
   }
 
   std::mutex mutex_;
-  std::vector<Slot> slots_;
-  std::vector<size_t> free_;
+  Slots slots_{kMaxSlots, kGenerationMask + 1};
 };
 
 // Never destroyed: static objects of the program may close their handles during exit, after
