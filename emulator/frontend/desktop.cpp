@@ -97,6 +97,7 @@ void Desktop::fit_window() {
   asked_w_ = layout_.width * z + (view_ ? view_->width() : 0);
   asked_h_ = std::max(layout_.height * z, view_ ? view_->height() : 0);
   SDL_SetWindowSize(window_, asked_w_, asked_h_);
+  pending_sizes_.emplace_back(asked_w_, asked_h_);
   SDL_SetWindowMinimumSize(window_, std::min(asked_w_, 160 + (view_ ? view_->width() : 0)),
                            view_ ? view_->height() : 120);
   dirty_ = true;
@@ -297,7 +298,9 @@ void Desktop::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         // A size the window was not given is the user's: the handset fits it from now on.
-        if (e.window.data1 != asked_w_ || e.window.data2 != asked_h_) zoom_ = Zoom::Fit;
+        auto given = std::find(pending_sizes_.begin(), pending_sizes_.end(), std::pair{e.window.data1, e.window.data2});
+        if (given != pending_sizes_.end()) pending_sizes_.erase(pending_sizes_.begin(), given + 1);
+        else zoom_ = Zoom::Fit, pending_sizes_.clear();
         dirty_ = true;
       }
       if (e.window.event == SDL_WINDOWEVENT_LEAVE && hover_) hover_.reset(), dirty_ = true;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compositor.h"
 #include "handset_frame.h"
@@ -80,6 +82,9 @@ class Desktop {
   Placement placement_;
   int texture_w_ = 0, texture_h_ = 0;
   int asked_w_ = 0, asked_h_ = 0;  // the size the window was last given
+  // Sizes given to the window whose change has not been reported yet: a change to any other
+  // size is the user's.
+  std::vector<std::pair<int, int>> pending_sizes_;
   bool pressing_ = false;          // a stylus stroke on the screen
   std::optional<HardwareButton> pressed_, hover_;
   std::optional<PanelAction> dragging_;  // a slider held

@@ -184,6 +184,42 @@ TEST_F(DesktopTest, ShowsTheHandsetAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
   EXPECT_FALSE(d.step(0));
 }
 
+// A size the window was not given is the user's: from then on the handset fits the window;
+// the sizes the window itself asked for do not count, even reported after it asked again.
+TEST_F(DesktopTest, AWindowResizedByHandFitsTheHandset) {
+  DevicePanel panel(device_->drivers());
+  Desktop d(compositor_, router_, &panel, 1, nullptr);
+  std::string error;
+  ASSERT_TRUE(d.open(&error)) << error;
+  ASSERT_TRUE(d.step(0));
+  // 2x and back to 1x within one step: the window hears of both sizes after it asked for both.
+  push_key('2', true);
+  push_key('1', true);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(d.zoom(), Zoom::One);
+  auto resized = [&](int w, int h) {
+    SDL_SetWindowSize(d.window(), w, h);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = SDL_GetWindowID(d.window());
+    e.window.data1 = w, e.window.data2 = h;
+    SDL_PushEvent(&e);
+  };
+  FrameLayout l = HandsetFrame().layout(240, 320);
+  resized(1000, 1000);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(d.zoom(), Zoom::Fit);
+  Placement fit = place(Zoom::Fit, l.width, l.height, 1000 - 224, 1000);
+  SDL_Rect s = d.screen_rect();
+  EXPECT_EQ((std::vector<int>{s.x, s.y, s.w, s.h}),
+            (std::vector<int>{fit.x + 2 * l.screen.left, fit.y + 2 * l.screen.top, 480, 640}));
+  PanelView view(1);
+  ce::screen::Frame drawn;
+  view.draw(drawn, panel.state(), "", "", "", Zoom::Fit);
+  EXPECT_EQ(d.button_rect(PanelAction::Rotate).x, 1000 - 224 + view.box(PanelAction::Rotate).left);
+}
+
 TEST(Zoom, WholeFactorsWhereThereIsRoomCentredWithBars) {
   struct Case {
     Zoom zoom;
