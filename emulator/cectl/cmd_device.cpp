@@ -13,21 +13,11 @@
 namespace cectl {
 
 using namespace ce::device;
-using transport::Answer;
-using transport::request;
 
 int cmd_status(Session& s, Args& a) {
   expect_count(a, 0, 0, "status");
-  auto w = request(wire::Method::Status);
-  Answer r(s.client(), w);
-  Screen screen = wire::get<Screen>(*r);
-  bool virtual_clock = r->boolean("virtual_clock");
-  uint64_t now = r->u64("now");
-  uint64_t fg = r->u64("foreground_hwnd");
-  uint32_t fg_pid = r->u32("foreground_pid");
-  std::string title = r->text("navbar_title");
-  bool screen_on = r->boolean("screen_on");
-  bool wait_cursor = r->boolean("wait_cursor");
+  auto [screen, virtual_clock, now, fg, fg_pid, title, screen_on, wait_cursor] =
+      transport::call<wire::Method::Status>(s.client());
   Json doc = Json::object()
                  .set("width", screen.width)
                  .set("height", screen.height)
@@ -55,9 +45,7 @@ int cmd_time(Session& s, Args& a) {
   if (!a.empty() && a[0] == "advance") {
     expect_count(a, 2, 2, "time advance MS");
     uint64_t ms = parse_number(a[1], "MS");
-    auto w = request(wire::Method::ClockAdvance);
-    w.u64(ms);
-    uint64_t now = Answer(s.client(), w)->u64("now");
+    uint64_t now = transport::call<wire::Method::ClockAdvance>(s.client(), ms);
     s.print(Json::object().set("now_ms", now).set("clock", clock.is_virtual() ? "virtual" : "real"), std::to_string(now) + " ms");
     return 0;
   }
@@ -75,9 +63,7 @@ int cmd_time(Session& s, Args& a) {
 
 int cmd_quit(Session& s, Args& a) {
   expect_count(a, 0, 0, "quit");
-  auto w = request(wire::Method::Quit);
-  Answer r(s.client(), w);
-  if (int32_t saved = r->i32("saved"); saved != 0) {
+  if (int32_t saved = transport::call<wire::Method::Quit>(s.client()); saved != 0) {
     throw Refused("the device stopped, but the registry could not be saved (error " + std::to_string(saved) +
                   "; the device log says why)");
   }

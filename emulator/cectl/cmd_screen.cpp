@@ -14,11 +14,11 @@ namespace {
 using namespace ce::device;
 using transport::StylusStep;
 
-void answer(Session& s, wire::Writer& w) {
-  transport::Answer r(s.client(), w);
-  bool ok = r->boolean("ok");
-  std::string why = r->text("why");
-  if (!ok) throw Refused(why);
+// The screen's requests say whether they were done and, if not, why.
+template <wire::Method M, typename... Vs>
+void on_screen(Session& s, const Vs&... args) {
+  auto [done, why] = transport::call<M>(s.client(), args...);
+  if (!done) throw Refused(why);
 }
 
 // A stylus position must be on the screen as it is now: its size is the device's, and it turns
@@ -43,9 +43,7 @@ Point on_screen(Session& s, const std::string& x_text, const std::string& y_text
 }
 
 void stylus(Session& s, StylusStep step, Point p) {
-  auto w = transport::request(wire::Method::ScreenStylus);
-  w.u64(uint64_t(step)).i64(p.x).i64(p.y);
-  answer(s, w);
+  on_screen<wire::Method::ScreenStylus>(s, step, p.x, p.y);
 }
 
 int stroke_command(Session& s, Args& a, const char* usage, std::initializer_list<StylusStep> steps) {
@@ -77,17 +75,14 @@ int cmd_key(Session& s, Args& a) {
   for (const KeyName& k : kKeys)
     if (a[0] == k.name) key = &k;
   if (!key) throw Usage("key " + a[0] + ": left, right, up, down, action, escape, tab, soft-left or soft-right");
-  auto w = transport::request(wire::Method::ScreenKey);
-  w.u64(key->vk);
-  answer(s, w);
+  on_screen<wire::Method::ScreenKey>(s, key->vk);
   s.done();
   return 0;
 }
 
 int cmd_ok(Session& s, Args& a) {
   expect_count(a, 0, 0, "ok");
-  auto w = transport::request(wire::Method::ScreenOk);
-  answer(s, w);
+  on_screen<wire::Method::ScreenOk>(s);
   s.done();
   return 0;
 }
@@ -96,9 +91,7 @@ int cmd_screenshot(Session& s, Args& a) {
   expect_count(a, 1, 1, "screenshot FILE.png");
   // The handset writes the file: give it a path that does not depend on its folder.
   std::string path = std::filesystem::absolute(a[0]).lexically_normal().string();
-  auto w = transport::request(wire::Method::ScreenShot);
-  w.text(path);
-  answer(s, w);
+  on_screen<wire::Method::ScreenShot>(s, path);
   s.print(Json::object().set("path", path), path);
   return 0;
 }

@@ -143,9 +143,7 @@ void add_state(Json& node, const std::string& state) {
 
 int cmd_windows(Session& s, Args& a) {
   expect_count(a, 0, 0, "windows");
-  auto w = transport::request(wire::Method::WindowTrees);
-  transport::Answer r(s.client(), w);
-  std::vector<WindowNode> nodes = wire::get_list<WindowNode>(*r);
+  std::vector<WindowNode> nodes = transport::call<wire::Method::WindowTrees>(s.client());
   Json doc = Json::array();
   std::string text;
   for (const WindowNode& n : nodes) {
@@ -186,11 +184,7 @@ int cmd_windows(Session& s, Args& a) {
 
 int cmd_send(Session& s, Args& a) {
   Message m = message_args(a, "send HWND MSG [WPARAM [LPARAM]]");
-  auto w = transport::request(wire::Method::SendTo);
-  w.u64(m.hwnd).u64(m.msg).u64(m.wparam).i64(m.lparam);
-  transport::Answer r(s.client(), w);
-  bool ok = r->boolean("ok");
-  int64_t result = r->i64("result");
+  auto [ok, result] = transport::call<wire::Method::SendTo>(s.client(), m.hwnd, m.msg, m.wparam, m.lparam);
   if (!ok) throw Refused("no window " + hex(m.hwnd) + " answered");
   s.print(Json::object().set("result", result), std::to_string(result));
   return 0;
@@ -198,9 +192,7 @@ int cmd_send(Session& s, Args& a) {
 
 int cmd_post(Session& s, Args& a) {
   Message m = message_args(a, "post HWND MSG [WPARAM [LPARAM]]");
-  auto w = transport::request(wire::Method::PostTo);
-  w.u64(m.hwnd).u64(m.msg).u64(m.wparam).i64(m.lparam);
-  if (!transport::Answer(s.client(), w)->boolean("ok")) throw Refused("no window " + hex(m.hwnd));
+  if (!transport::call<wire::Method::PostTo>(s.client(), m.hwnd, m.msg, m.wparam, m.lparam)) throw Refused("no window " + hex(m.hwnd));
   s.done();
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "device/kernel/clock.h"
-#include "device/transport/codec.h"
+#include "device/transport/call.h"
 #include "device/transport/push.h"
 
 namespace ce::device::transport {
@@ -67,16 +67,12 @@ std::unique_ptr<Client::Connection> Client::open(wire::Role role, uint64_t owner
   Fd fd = connect_to(path_, error);
   if (!fd) throw TransportError(error);
   auto c = std::make_unique<Connection>(std::move(fd));
-  wire::Writer hello(uint16_t(wire::Method::Hello), wire::Kind::Request);
-  hello.u64(wire::kProtocolVersion).u64(uint64_t(role)).u64(uint64_t(::getpid())).u64(owner).text(program_name()).u64(boot_of_environment());
+  auto hello = wire::message<wire::Method::Hello>(wire::Kind::Request, wire::kProtocolVersion, uint32_t(role),
+                                                  uint64_t(::getpid()), owner, program_name(), boot_of_environment());
   wire::Frame reply = exchange(*c, hello);
-  wire::Reader r(reply, "reply to hello");
   HelloInfo h;
   try {
-    h.version = r.u32("version");
-    h.owner = r.u64("owner");
-    h.virtual_clock = r.boolean("virtual_clock");
-    h.boot_steady_ns = r.u64("boot_steady_ns");
+    std::tie(h.version, h.owner, h.virtual_clock, h.boot_steady_ns) = wire::read_results<wire::Method::Hello>(reply);
   } catch (const wire::ProtocolError& e) {
     throw TransportError(e.what());
   }
@@ -229,71 +225,53 @@ void Client::deliver() {
     const ProcessHooks& hooks = process_hooks();
     try {
       wire::Reader r(f, std::string("push ") + (wire::method_name(f.method) ? wire::method_name(f.method) : "?"));
-      switch (wire::Method(f.method)) {
-        case wire::Method::PushTick: {
-          uint64_t now = r.u64("now");
+      using M = wire::Method;
+      switch (M(f.method)) {
+        case M::PushTick: {
+          auto [now] = wire::read_args<M::PushTick>(r);
           if (link_) link_->tick(now);
           break;
         }
-        case wire::Method::PushPost: {
-          uint64_t h = r.u64("hwnd");
-          uint32_t m = r.u32("msg");
-          uint64_t wp = r.u64("wparam");
-          int64_t lp = r.i64("lparam");
+        case M::PushPost: {
+          auto [h, m, wp, lp] = wire::read_args<M::PushPost>(r);
           if (hooks.post) hooks.post(h, m, wp, lp);
           break;
         }
-        case wire::Method::PushSend: {
-          uint64_t token = r.u64("token");
-          uint64_t h = r.u64("hwnd");
-          uint32_t m = r.u32("msg");
-          uint64_t wp = r.u64("wparam");
-          int64_t lp = r.i64("lparam");
+        case M::PushSend: {
+          auto [token, h, m, wp, lp] = wire::read_args<M::PushSend>(r);
           std::optional<int64_t> result = hooks.send ? hooks.send(h, m, wp, lp) : std::nullopt;
-          wire::Writer a(uint16_t(wire::Method::PushAnswer), wire::Kind::Notice);
-          a.u64(token).boolean(result.has_value()).i64(result.value_or(0));
-          wire::put_list(a, std::vector<WindowNode>{});
+          auto a = wire::message<M::PushAnswer>(wire::Kind::Notice, token, result.has_value(), result.value_or(0),
+                                                std::vector<WindowNode>{});
           answer(a);
           break;
         }
-        case wire::Method::PushBroadcast: {
-          uint32_t m = r.u32("msg");
-          uint64_t wp = r.u64("wparam");
-          int64_t lp = r.i64("lparam");
+        case M::PushBroadcast: {
+          auto [m, wp, lp] = wire::read_args<M::PushBroadcast>(r);
           if (hooks.broadcast) hooks.broadcast(m, wp, lp);
           break;
         }
-        case wire::Method::PushForeground: {
-          uint64_t h = r.u64("hwnd");
+        case M::PushForeground: {
+          auto [h] = wire::read_args<M::PushForeground>(r);
           if (hooks.foreground) hooks.foreground(h);
           break;
         }
-        case wire::Method::PushBackground: {
-          uint64_t to = r.u64("to");
+        case M::PushBackground: {
+          auto [to] = wire::read_args<M::PushBackground>(r);
           if (hooks.background) hooks.background(to);
           break;
         }
-        case wire::Method::PushInput: {
-          InputEvent e;
-          uint32_t kind = r.u32("kind");
-          if (kind > uint32_t(InputEvent::Kind::Key)) throw wire::ProtocolError("push.input: unknown kind " + std::to_string(kind));
-          e.kind = InputEvent::Kind(kind);
-          e.x = r.i32("x");
-          e.y = r.i32("y");
-          e.vk = r.u32("vk");
-          e.down = r.boolean("down");
+        case M::PushInput: {
+          auto [e] = wire::read_args<M::PushInput>(r);
           if (hooks.input) hooks.input(e);
           break;
         }
-        case wire::Method::PushTree: {
-          uint64_t token = r.u64("token");
+        case M::PushTree: {
+          auto [token] = wire::read_args<M::PushTree>(r);
           std::vector<WindowNode> nodes;
           if (hooks.tree) nodes = hooks.tree();
           uint32_t self = uint32_t(::getpid());
           for (WindowNode& n : nodes) n.pid = self;
-          wire::Writer a(uint16_t(wire::Method::PushAnswer), wire::Kind::Notice);
-          a.u64(token).boolean(bool(hooks.tree)).i64(0);
-          wire::put_list(a, nodes);
+          auto a = wire::message<M::PushAnswer>(wire::Kind::Notice, token, bool(hooks.tree), int64_t(0), nodes);
           answer(a);
           break;
         }

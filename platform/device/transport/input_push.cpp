@@ -8,16 +8,14 @@ namespace ce::device::transport {
 bool Server::push_input(uint32_t pid, const InputEvent& e) {
   auto target = state_->owner_of_pid(pid_t(pid));
   if (!target) return false;
-  wire::Writer push(uint16_t(wire::Method::PushInput), wire::Kind::Push);
-  push.u64(uint64_t(e.kind)).i64(e.x).i64(e.y).u64(e.vk).boolean(e.down);
+  auto push = wire::message<wire::Method::PushInput>(wire::Kind::Push, e);
   return state_->push(*target, push);
 }
 
 bool Server::push_post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
   auto target = state_->owner_of_pid(pid_t(pid));
   if (!target) return false;
-  wire::Writer push(uint16_t(wire::Method::PushPost), wire::Kind::Push);
-  push.u64(hwnd).u64(msg).u64(wparam).i64(lparam);
+  auto push = wire::message<wire::Method::PushPost>(wire::Kind::Push, hwnd, msg, wparam, lparam);
   return state_->push(*target, push);
 }
 
@@ -27,8 +25,7 @@ bool Server::bring_forward(uint64_t hwnd, uint32_t requested_by) {
   st.request_foreground(hwnd, requested_by);
   auto target = state_->owner_of_window(hwnd);
   if (!target) return false;
-  wire::Writer push(uint16_t(wire::Method::PushForeground), wire::Kind::Push);
-  push.u64(hwnd);
+  auto push = wire::message<wire::Method::PushForeground>(wire::Kind::Push, hwnd);
   return state_->push(*target, push);
 }
 

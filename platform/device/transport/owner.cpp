@@ -122,8 +122,7 @@ void State::run_proxy(Owner& o) {
     });
     if (changed) continue;
     // The process's earliest deadline is due: tell it what time it is.
-    wire::Writer w(uint16_t(wire::Method::PushTick), wire::Kind::Push);
-    w.u64(clock.now_ms());
+    auto w = wire::message<wire::Method::PushTick>(wire::Kind::Push, clock.now_ms());
     if (!push_locked(o, w)) {
       // No channel to tell: the process is going; count it as idle until it has gone.
       o.deadline = Clock::kNoDeadline;

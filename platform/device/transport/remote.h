@@ -13,25 +13,19 @@
 #include "device/station/station.h"
 #include "device/surfaces/surfaces.h"
 #include "device/transport/client.h"
-#include "device/transport/codec.h"
+#include "device/transport/call.h"
 
 namespace ce::device::transport {
 
-inline wire::Writer request(wire::Method m) { return wire::Writer(uint16_t(m), wire::Kind::Request); }
-
-// The reply to one request, read field by field.
-class Answer {
- public:
-  Answer(Client& client, wire::Writer& request, bool blocking = false)
-      : frame_(blocking ? client.call_blocking(request) : client.call(request)),
-        reader_(frame_, std::string("reply to ") + wire::method_name(request.method())) {}
-  wire::Reader& operator*() { return reader_; }
-  wire::Reader* operator->() { return &reader_; }
-
- private:
-  wire::Frame frame_;
-  wire::Reader reader_;
-};
+// Calls method M of the device with the declared request fields and returns the reply's: nothing,
+// the one value, or a tuple of them. A blocking call counts the calling thread as idle meanwhile.
+template <wire::Method M, typename... Vs>
+auto call(Client& client, const Vs&... args) {
+  constexpr wire::Serving how = wire::Call<M>::serving;
+  wire::Writer w = wire::message<M>(wire::Kind::Request, args...);
+  wire::Frame reply = how == wire::Serving::Blocking || how == wire::Serving::Wait ? client.call_blocking(w) : client.call(w);
+  return wire::read_results<M>(reply);
+}
 
 std::unique_ptr<Log> make_remote_log(Client& client);
 std::unique_ptr<Objects> make_remote_objects(Client& client);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/kernel/local.h"
-#include "device/transport/methods.h"
+#include "device/transport/remote.h"
 
 namespace ce::device::transport {
 
@@ -65,8 +65,7 @@ struct RemoteVirtualState {
     if (sent_any && now == sent) return;
     sent = now;
     sent_any = true;
-    wire::Writer w(uint16_t(wire::Method::ClockReport), wire::Kind::Notice);
-    w.boolean(now.idle).u64(now.deadline).u64(now.handed).u64(now.started);
+    auto w = wire::message<wire::Method::ClockReport>(wire::Kind::Notice, now.idle, now.deadline, now.handed, now.started);
     client->notice(w);
   }
 };
@@ -110,10 +109,7 @@ RemoteVirtualClock::~RemoteVirtualClock() {
 }
 
 uint64_t RemoteVirtualClock::now_ms() const {
-  wire::Writer w(uint16_t(wire::Method::ClockNow), wire::Kind::Request);
-  wire::Frame reply = client_.call(w);
-  wire::Reader r(reply, "reply to clock.now");
-  uint64_t now = r.u64("now");
+  uint64_t now = call<wire::Method::ClockNow>(client_);
   std::lock_guard lock(state_->mutex);
   state_->known_now = std::max(state_->known_now, now);
   return state_->known_now;
@@ -186,9 +182,7 @@ void RemoteVirtualClock::leave() {
 }
 
 void RemoteVirtualClock::advance(uint64_t ms) {
-  wire::Writer w(uint16_t(wire::Method::ClockAdvance), wire::Kind::Request);
-  w.u64(ms);
-  client_.call_blocking(w);
+  call<wire::Method::ClockAdvance>(client_, ms);
 }
 
 void RemoteVirtualClock::handed_over() {

@@ -49,16 +49,8 @@ RemoteDevice::~RemoteDevice() {
   clock_.reset();
 }
 
-Screen RemoteDevice::screen() const {
-  auto w = request(wire::Method::ScreenGet);
-  Answer a(*client_, w);
-  return wire::get<Screen>(*a);
-}
+Screen RemoteDevice::screen() const { return call<wire::Method::ScreenGet>(*client_); }
 
-void RemoteDevice::set_screen(const Screen& screen) {
-  auto w = request(wire::Method::ScreenSet);
-  wire::put(w, screen);
-  Answer a(*client_, w);
-}
+void RemoteDevice::set_screen(const Screen& screen) { call<wire::Method::ScreenSet>(*client_, screen); }
 
 }  // namespace ce::device::transport

@@ -10,162 +10,51 @@ class RemoteDrivers final : public Drivers {
  public:
   explicit RemoteDrivers(Client& c) : c_(c) {}
 
-  std::optional<PowerStatus> read_power_status() override {
-    auto w = request(M::PowerRead);
-    Answer a(c_, w);
-    bool ok = a->boolean("ok");
-    PowerStatus p = wire::get<PowerStatus>(*a);
-    return ok ? std::optional<PowerStatus>(p) : std::nullopt;
-  }
-  PowerStatus power_status() override {
-    auto w = request(M::PowerGet);
-    Answer a(c_, w);
-    return wire::get<PowerStatus>(*a);
-  }
-  void set_power_status(const PowerStatus& status) override {
-    auto w = request(M::PowerSet);
-    wire::put(w, status);
-    Answer a(c_, w);
-  }
-  void set_power_failing(bool failing) override { flag(M::PowerSetFailing, failing); }
-  bool power_failing() const override { return ask_flag(M::PowerFailing); }
-  bool set_battery_model(const BatteryModel& model) override {
-    auto w = request(M::ModelSet);
-    wire::put(w, model);
-    return Answer(c_, w)->boolean("ok");
-  }
-  BatteryModel battery_model() const override {
-    auto w = request(M::ModelGet);
-    Answer a(c_, w);
-    return wire::get<BatteryModel>(*a);
-  }
+  std::optional<PowerStatus> read_power_status() override { return call<M::PowerRead>(c_); }
+  PowerStatus power_status() override { return call<M::PowerGet>(c_); }
+  void set_power_status(const PowerStatus& status) override { call<M::PowerSet>(c_, status); }
+  void set_power_failing(bool failing) override { call<M::PowerSetFailing>(c_, failing); }
+  bool power_failing() const override { return call<M::PowerFailing>(c_); }
+  bool set_battery_model(const BatteryModel& model) override { return call<M::ModelSet>(c_, model); }
+  BatteryModel battery_model() const override { return call<M::ModelGet>(c_); }
 
-  std::vector<std::string> stream_devices() const override {
-    auto w = request(M::StreamDevices);
-    Answer a(c_, w);
-    return wire::get_list<std::string>(*a);
-  }
+  std::vector<std::string> stream_devices() const override { return call<M::StreamDevices>(c_); }
   StreamOpen open_stream(const std::string& name, uint32_t access, uint32_t share) override {
-    auto w = request(M::StreamOpen);
-    w.text(name).u64(access).u64(share);
-    Answer a(c_, w);
-    StreamOpen o;
-    o.id = a->u64("id");
-    o.error = a->u32("error");
-    return o;
+    return call<M::StreamOpen>(c_, name, access, share);
   }
   IoResult stream_io_control(uint64_t open_id, uint32_t code, const std::vector<uint8_t>& input,
                              uint32_t output_size) override {
-    auto w = request(M::StreamIo);
-    w.u64(open_id).u64(code).bytes(input).u64(output_size);
-    Answer a(c_, w);
-    return wire::get<IoResult>(*a);
+    return call<M::StreamIo>(c_, open_id, code, input, output_size);
   }
-  bool close_stream(uint64_t open_id) override {
-    auto w = request(M::StreamClose);
-    w.u64(open_id);
-    return Answer(c_, w)->boolean("ok");
-  }
-  StreamCounters stream_counters(const std::string& name) const override {
-    auto w = request(M::StreamCounters);
-    w.text(name);
-    Answer a(c_, w);
-    return wire::get<StreamCounters>(*a);
-  }
+  bool close_stream(uint64_t open_id) override { return call<M::StreamClose>(c_, open_id); }
+  StreamCounters stream_counters(const std::string& name) const override { return call<M::StreamCounters>(c_, name); }
 
-  void attach_backpack(const BackpackRecord& record) override {
-    auto w = request(M::BackpackAttach);
-    w.bytes(record);
-    Answer a(c_, w);
-  }
-  void detach_backpack() override {
-    auto w = request(M::BackpackDetach);
-    Answer a(c_, w);
-  }
-  void set_backpack_failing(bool failing) override { flag(M::BackpackFailing, failing); }
-  void set_backpack_short_answer(std::optional<uint32_t> bytes) override {
-    auto w = request(M::BackpackShort);
-    w.boolean(bytes.has_value()).u64(bytes.value_or(0));
-    Answer a(c_, w);
-  }
-  BackpackState backpack() const override {
-    auto w = request(M::BackpackGet);
-    Answer a(c_, w);
-    return wire::get<BackpackState>(*a);
-  }
+  void attach_backpack(const BackpackRecord& record) override { call<M::BackpackAttach>(c_, record); }
+  void detach_backpack() override { call<M::BackpackDetach>(c_); }
+  void set_backpack_failing(bool failing) override { call<M::BackpackFailing>(c_, failing); }
+  void set_backpack_short_answer(std::optional<uint32_t> bytes) override { call<M::BackpackShort>(c_, bytes); }
+  BackpackState backpack() const override { return call<M::BackpackGet>(c_); }
 
   IoResult hal_io_control(uint32_t code, const std::vector<uint8_t>& input, uint32_t output_size) override {
-    auto w = request(M::HalIo);
-    w.u64(code).bytes(input).u64(output_size);
-    Answer a(c_, w);
-    return wire::get<IoResult>(*a);
+    return call<M::HalIo>(c_, code, input, output_size);
   }
-  uint64_t hal_requests(uint32_t code) const override {
-    auto w = request(M::HalRequests);
-    w.u64(code);
-    return Answer(c_, w)->u64("count");
-  }
+  uint64_t hal_requests(uint32_t code) const override { return call<M::HalRequests>(c_, code); }
 
-  int display_orientation() const override {
-    auto w = request(M::DisplayGet);
-    return Answer(c_, w)->i32("degrees");
-  }
-  DisplayChange set_display_orientation(int degrees) override {
-    auto w = request(M::DisplaySet);
-    w.i64(degrees);
-    uint32_t r = Answer(c_, w)->u32("change");
-    return r == 0 ? DisplayChange::Successful : r == 1 ? DisplayChange::Failed : DisplayChange::BadMode;
-  }
-  DisplayChange rotate_display(int degrees) override {
-    auto w = request(M::DisplayRotate);
-    w.i64(degrees);
-    uint32_t r = Answer(c_, w)->u32("change");
-    return r == 0 ? DisplayChange::Successful : r == 1 ? DisplayChange::Failed : DisplayChange::BadMode;
-  }
-  void set_display_refusing(bool refusing) override { flag(M::DisplayRefuse, refusing); }
-  bool display_refusing() const override { return ask_flag(M::DisplayRefusing); }
+  int display_orientation() const override { return call<M::DisplayGet>(c_); }
+  DisplayChange set_display_orientation(int degrees) override { return call<M::DisplaySet>(c_, degrees); }
+  DisplayChange rotate_display(int degrees) override { return call<M::DisplayRotate>(c_, degrees); }
+  void set_display_refusing(bool refusing) override { call<M::DisplayRefuse>(c_, refusing); }
+  bool display_refusing() const override { return call<M::DisplayRefusing>(c_); }
 
-  std::string oem_info() const override {
-    auto w = request(M::OemGet);
-    return Answer(c_, w)->text("text");
-  }
-  void set_oem_info(const std::string& text) override {
-    auto w = request(M::OemSet);
-    w.text(text);
-    Answer a(c_, w);
-  }
+  std::string oem_info() const override { return call<M::OemGet>(c_); }
+  void set_oem_info(const std::string& text) override { call<M::OemSet>(c_, text); }
 
-  int64_t system_time_ms() override {
-    auto w = request(M::TimeGet);
-    return Answer(c_, w)->i64("ms");
-  }
-  bool set_system_time_ms(int64_t ms) override {
-    auto w = request(M::TimeSet);
-    w.i64(ms);
-    return Answer(c_, w)->boolean("ok");
-  }
-  TimeZone time_zone() override {
-    auto w = request(M::ZoneGet);
-    Answer a(c_, w);
-    return wire::get<TimeZone>(*a);
-  }
-  bool set_time_zone(const TimeZone& zone) override {
-    auto w = request(M::ZoneSet);
-    wire::put(w, zone);
-    return Answer(c_, w)->boolean("ok");
-  }
+  int64_t system_time_ms() override { return call<M::TimeGet>(c_); }
+  bool set_system_time_ms(int64_t ms) override { return call<M::TimeSet>(c_, ms); }
+  TimeZone time_zone() override { return call<M::ZoneGet>(c_); }
+  bool set_time_zone(const TimeZone& zone) override { return call<M::ZoneSet>(c_, zone); }
 
  private:
-  void flag(M m, bool v) {
-    auto w = request(m);
-    w.boolean(v);
-    Answer a(c_, w);
-  }
-  bool ask_flag(M m) const {
-    auto w = request(m);
-    return Answer(c_, w)->boolean("value");
-  }
-
   Client& c_;
 };
 

@@ -10,124 +10,46 @@ class RemoteStation final : public Station {
  public:
   explicit RemoteStation(Client& c) : c_(c) {}
 
-  uint32_t attach_process(uint32_t process_id) override {
-    auto w = request(M::StAttach);
-    w.u64(process_id);
-    return Answer(c_, w)->u32("tag");
-  }
-  void detach_process(uint32_t process_id) override { none(M::StDetach, process_id); }
+  uint32_t attach_process(uint32_t process_id) override { return call<M::StAttach>(c_, process_id); }
+  void detach_process(uint32_t process_id) override { call<M::StDetach>(c_, process_id); }
 
-  void add_window(const TopLevelWindow& window) override { with_window(M::StAdd, window); }
-  void update_window(const TopLevelWindow& window) override { with_window(M::StUpdate, window); }
-  void remove_window(uint64_t hwnd) override { none(M::StRemove, hwnd); }
-  void bring_to_top(uint64_t hwnd) override { none(M::StTop, hwnd); }
+  void add_window(const TopLevelWindow& window) override { call<M::StAdd>(c_, window); }
+  void update_window(const TopLevelWindow& window) override { call<M::StUpdate>(c_, window); }
+  void remove_window(uint64_t hwnd) override { call<M::StRemove>(c_, hwnd); }
+  void bring_to_top(uint64_t hwnd) override { call<M::StTop>(c_, hwnd); }
 
-  std::vector<TopLevelWindow> windows() const override {
-    auto w = request(M::StWindows);
-    Answer a(c_, w);
-    return wire::get_list<TopLevelWindow>(*a);
-  }
-
-  std::optional<TopLevelWindow> window(uint64_t hwnd) const override {
-    auto w = request(M::StWindow);
-    w.u64(hwnd);
-    return maybe_window(w);
-  }
-
+  std::vector<TopLevelWindow> windows() const override { return call<M::StWindows>(c_); }
+  std::optional<TopLevelWindow> window(uint64_t hwnd) const override { return call<M::StWindow>(c_, hwnd); }
   std::optional<TopLevelWindow> find(const std::optional<std::u16string>& class_name,
                                      const std::optional<std::u16string>& title) const override {
-    auto w = request(M::StFind);
-    w.boolean(class_name.has_value()).text16(class_name.value_or(u""));
-    w.boolean(title.has_value()).text16(title.value_or(u""));
-    return maybe_window(w);
+    return call<M::StFind>(c_, class_name, title);
   }
 
-  uint64_t active_window(uint32_t process_id) const override { return number(M::StActive, process_id); }
-  void set_active_window(uint32_t process_id, uint64_t hwnd) override {
-    auto w = request(M::StSetActive);
-    w.u64(process_id).u64(hwnd);
-    Answer a(c_, w);
-  }
-  uint64_t last_active_popup(uint64_t owner) const override { return number(M::StLastPopup, owner); }
+  uint64_t active_window(uint32_t process_id) const override { return call<M::StActive>(c_, process_id); }
+  void set_active_window(uint32_t process_id, uint64_t hwnd) override { call<M::StSetActive>(c_, process_id, hwnd); }
+  uint64_t last_active_popup(uint64_t owner) const override { return call<M::StLastPopup>(c_, owner); }
 
-  uint64_t foreground() const override {
-    auto w = request(M::StForeground);
-    return Answer(c_, w)->u64("hwnd");
-  }
-  void set_foreground(uint64_t hwnd) override { none(M::StSetForeground, hwnd); }
+  uint64_t foreground() const override { return call<M::StForeground>(c_); }
+  void set_foreground(uint64_t hwnd) override { call<M::StSetForeground>(c_, hwnd); }
   void request_foreground(uint64_t hwnd, uint32_t requested_by) override {
-    auto w = request(M::StRequestForeground);
-    w.u64(hwnd).u64(requested_by);
-    Answer a(c_, w);
+    call<M::StRequestForeground>(c_, hwnd, requested_by);
   }
   std::vector<ForegroundRequest> take_foreground_requests(uint32_t process_id) override {
-    auto w = request(M::StTakeRequests);
-    w.u64(process_id);
-    Answer a(c_, w);
-    return wire::get_list<ForegroundRequest>(*a);
+    return call<M::StTakeRequests>(c_, process_id);
   }
 
-  StationRect work_area() const override {
-    auto w = request(M::StWorkArea);
-    Answer a(c_, w);
-    return wire::get<StationRect>(*a);
-  }
-  int nav_bar_height() const override {
-    auto w = request(M::StNavHeight);
-    return Answer(c_, w)->i32("pixels");
-  }
-  void set_menu_bar(uint64_t hwnd, int pixels) override {
-    auto w = request(M::StSetMenuBar);
-    w.u64(hwnd).i64(pixels);
-    Answer a(c_, w);
-  }
+  StationRect work_area() const override { return call<M::StWorkArea>(c_); }
+  int nav_bar_height() const override { return call<M::StNavHeight>(c_); }
+  void set_menu_bar(uint64_t hwnd, int pixels) override { call<M::StSetMenuBar>(c_, hwnd, pixels); }
 
-  void set_wait_cursor(uint32_t process_id, bool shown) override {
-    auto w = request(M::StSetWaitCursor);
-    w.u64(process_id).boolean(shown);
-    Answer a(c_, w);
-  }
-  bool wait_cursor(uint32_t process_id) const override {
-    auto w = request(M::StWaitCursor);
-    w.u64(process_id);
-    return Answer(c_, w)->boolean("shown");
-  }
+  void set_wait_cursor(uint32_t process_id, bool shown) override { call<M::StSetWaitCursor>(c_, process_id, shown); }
+  bool wait_cursor(uint32_t process_id) const override { return call<M::StWaitCursor>(c_, process_id); }
 
   bool serves_nav_titles() const override { return true; }
-  void set_nav_title(uint64_t hwnd, const std::u16string& text) override {
-    auto w = request(M::StSetNavTitle);
-    w.u64(hwnd).text16(text);
-    Answer a(c_, w);
-  }
-  std::u16string nav_title(uint64_t hwnd) const override {
-    auto w = request(M::StNavTitle);
-    w.u64(hwnd);
-    return Answer(c_, w)->text16("text");
-  }
+  void set_nav_title(uint64_t hwnd, const std::u16string& text) override { call<M::StSetNavTitle>(c_, hwnd, text); }
+  std::u16string nav_title(uint64_t hwnd) const override { return call<M::StNavTitle>(c_, hwnd); }
 
  private:
-  void none(M m, uint64_t v) {
-    auto w = request(m);
-    w.u64(v);
-    Answer a(c_, w);
-  }
-  uint64_t number(M m, uint64_t v) const {
-    auto w = request(m);
-    w.u64(v);
-    return Answer(c_, w)->u64("value");
-  }
-  void with_window(M m, const TopLevelWindow& window) {
-    auto w = request(m);
-    wire::put(w, window);
-    Answer a(c_, w);
-  }
-  std::optional<TopLevelWindow> maybe_window(wire::Writer& w) const {
-    Answer a(c_, w);
-    bool found = a->boolean("found");
-    if (!found) return std::nullopt;
-    return wire::get<TopLevelWindow>(*a);
-  }
-
   Client& c_;
 };
 

@@ -8,54 +8,18 @@ namespace {
 
 using M = wire::Method;
 
-SurfaceInfo read_info(wire::Reader& r) {
-  SurfaceInfo s;
-  s.pid = r.u32("pid");
-  s.name = r.text("name");
-  s.width = r.i32("width");
-  s.height = r.i32("height");
-  s.damage = r.u64("damage");
-  return s;
-}
-
 class RemoteSurfaces final : public Surfaces {
  public:
   explicit RemoteSurfaces(Client& c) : c_(c) {}
 
   bool publish(uint32_t pid, const std::string& name, int width, int height) override {
-    auto w = request(M::SurfPublish);
-    w.u64(pid).text(name).i64(width).i64(height);
-    return Answer(c_, w)->boolean("ok");
+    return call<M::SurfPublish>(c_, pid, name, width, height);
   }
-  bool damage(uint32_t pid) override {
-    auto w = request(M::SurfDamage);
-    w.u64(pid);
-    return Answer(c_, w)->boolean("ok");
-  }
-  void withdraw(uint32_t pid) override {
-    auto w = request(M::SurfWithdraw);
-    w.u64(pid);
-    Answer a(c_, w);
-  }
-  std::optional<SurfaceInfo> surface(uint32_t pid) const override {
-    auto w = request(M::SurfGet);
-    w.u64(pid);
-    Answer a(c_, w);
-    if (!a->boolean("found")) return std::nullopt;
-    return read_info(*a);
-  }
-  std::vector<SurfaceInfo> surfaces() const override {
-    auto w = request(M::SurfList);
-    Answer a(c_, w);
-    uint64_t n = a->u64("count");
-    std::vector<SurfaceInfo> all;
-    for (uint64_t i = 0; i < n; ++i) all.push_back(read_info(*a));
-    return all;
-  }
-  uint64_t changes() const override {
-    auto w = request(M::SurfChanges);
-    return Answer(c_, w)->u64("changes");
-  }
+  bool damage(uint32_t pid) override { return call<M::SurfDamage>(c_, pid); }
+  void withdraw(uint32_t pid) override { call<M::SurfWithdraw>(c_, pid); }
+  std::optional<SurfaceInfo> surface(uint32_t pid) const override { return call<M::SurfGet>(c_, pid); }
+  std::vector<SurfaceInfo> surfaces() const override { return call<M::SurfList>(c_); }
+  uint64_t changes() const override { return call<M::SurfChanges>(c_); }
 
  private:
   Client& c_;

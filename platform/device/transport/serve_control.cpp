@@ -1,5 +1,6 @@
 // The clock, the log, the screen, and what the control command asks of the device as a whole:
 // its status, the window trees of every process, messages for a window of a process, quitting.
+#include <functional>
 #include <thread>
 
 #include <windows.h>
@@ -15,15 +16,14 @@
 namespace ce::device::transport {
 namespace {
 
-void window_trees(Context& c, wire::Writer& out) {
+std::vector<WindowNode> window_trees(Context& c) {
   // Ask every process at once, then collect what came in the time given.
   auto owners = c.server.processes();
   std::vector<uint64_t> tokens(owners.size());
   std::vector<std::shared_ptr<PendingAnswer>> answers(owners.size());
   for (size_t i = 0; i < owners.size(); ++i) {
     tokens[i] = Server::State::answer_token(c.server);
-    wire::Writer push(uint16_t(wire::Method::PushTree), wire::Kind::Push);
-    push.u64(tokens[i]);
+    auto push = wire::message<wire::Method::PushTree>(wire::Kind::Push, tokens[i]);
     answers[i] = c.server.question(*owners[i], push, tokens[i]);
   }
   const auto until = std::chrono::steady_clock::now() + c.server.options.answer_timeout;
@@ -63,119 +63,80 @@ void window_trees(Context& c, wire::Writer& out) {
       all.push_back(std::move(n));
     }
   }
-  wire::put_list(out, all);
+  return all;
 }
 
 // The screen's requests answer whether they were done and, if not, why.
-void screen_request(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
-  using M = wire::Method;
-  std::string why;
+std::tuple<bool, std::string> on_screen(Context& c, const std::function<std::string(ScreenControl&)>& act) {
   std::lock_guard lock(c.server.screen_mutex);
-  ScreenControl* screen = c.server.screen;
-  switch (m) {
-    case M::ScreenStylus: {
-      uint32_t step = in.u32("step");
-      int x = in.i32("x"), y = in.i32("y");
-      if (step > uint32_t(StylusStep::Up)) throw wire::ProtocolError("stylus step " + std::to_string(step) + " is unknown");
-      if (screen) why = screen->stylus(StylusStep(step), x, y);
-      break;
-    }
-    case M::ScreenKey: {
-      uint32_t vk = in.u32("vk");
-      if (screen) why = screen->key(vk);
-      break;
-    }
-    case M::ScreenOk:
-      if (screen) why = screen->ok();
-      break;
-    default: {
-      std::string path = in.text("path");
-      if (screen) why = screen->screenshot(path);
-      break;
-    }
-  }
-  if (!screen) why = "this device has no screen";
-  out.boolean(why.empty()).text(why);
+  std::string why = c.server.screen ? act(*c.server.screen) : "this device has no screen";
+  return {why.empty(), why};
 }
 
 }  // namespace
 
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   using M = wire::Method;
+  using wire::serve;
   switch (m) {
     case M::ClockNow:
-      out.u64(c.device.clock().now_ms());
-      return true;
-    case M::ClockAdvance: {
-      uint64_t ms = in.u64("ms");
-      c.device.clock().advance(ms);
-      out.u64(c.device.clock().now_ms());
-      return true;
-    }
+      return serve<M::ClockNow>(in, out, [&] { return c.device.clock().now_ms(); });
+    case M::ClockAdvance:
+      return serve<M::ClockAdvance>(in, out, [&](uint64_t ms) {
+        c.device.clock().advance(ms);
+        return c.device.clock().now_ms();
+      });
     case M::LogWrite:
-      out.u64(c.device.log().write(in.text("text")));
-      return true;
+      return serve<M::LogWrite>(in, out, [&](const std::string& text) { return c.device.log().write(text); });
     case M::LogSince:
-      wire::put_list(out, c.device.log().since(in.u64("n")));
-      return true;
+      return serve<M::LogSince>(in, out, [&](uint64_t n) { return c.device.log().since(n); });
     case M::ScreenGet:
-      wire::put(out, c.device.screen());
-      return true;
+      return serve<M::ScreenGet>(in, out, [&] { return c.device.screen(); });
     case M::ScreenSet:
-      c.device.set_screen(wire::get<Screen>(in));
-      return true;
-    case M::Status: {
-      Screen s = c.device.screen();
-      Station& st = station();
-      uint64_t fg = st.foreground();
-      auto w = fg ? st.window(fg) : std::nullopt;
-      wire::put(out, s);
-      out.boolean(c.device.clock().is_virtual()).u64(c.device.clock().now_ms());
-      out.u64(fg).u64(w ? w->process_id : 0).text(to_utf8(nav_bar_title()));
-      // Without a power manager nothing ever turns the screen off.
-      PowerManager* power = c.device.power_manager();
-      out.boolean(!power || power->screen_on());
-      out.boolean(w && st.wait_cursor(w->process_id));
-      return true;
-    }
+      return serve<M::ScreenSet>(in, out, [&](const Screen& s) { c.device.set_screen(s); });
+    case M::Status:
+      return serve<M::Status>(in, out, [&] {
+        Station& st = station();
+        uint64_t fg = st.foreground();
+        auto w = fg ? st.window(fg) : std::nullopt;
+        // Without a power manager nothing ever turns the screen off.
+        PowerManager* power = c.device.power_manager();
+        return std::tuple{c.device.screen(), c.device.clock().is_virtual(), c.device.clock().now_ms(), fg,
+                          w ? w->process_id : 0, to_utf8(nav_bar_title()), !power || power->screen_on(),
+                          w && st.wait_cursor(w->process_id)};
+      });
     case M::WindowTrees:
-      window_trees(c, out);
-      return true;
-    case M::PostTo: {
-      uint64_t hwnd = in.u64("hwnd");
-      uint32_t msg = in.u32("msg");
-      uint64_t wp = in.u64("wparam");
-      int64_t lp = in.i64("lparam");
-      auto target = c.server.owner_of_window(hwnd);
-      wire::Writer push(uint16_t(M::PushPost), wire::Kind::Push);
-      push.u64(hwnd).u64(msg).u64(wp).i64(lp);
-      out.boolean(target && c.server.push(*target, push));
-      return true;
-    }
-    case M::SendTo: {
-      uint64_t hwnd = in.u64("hwnd");
-      uint32_t msg = in.u32("msg");
-      uint64_t wp = in.u64("wparam");
-      int64_t lp = in.i64("lparam");
-      std::shared_ptr<PendingAnswer> a;
-      if (auto target = c.server.owner_of_window(hwnd)) {
-        uint64_t token = Server::State::answer_token(c.server);
-        wire::Writer push(uint16_t(M::PushSend), wire::Kind::Push);
-        push.u64(token).u64(hwnd).u64(msg).u64(wp).i64(lp);
-        a = c.server.ask(*target, push, token, c.server.options.answer_timeout);
-      }
-      out.boolean(a && a->ok).i64(a ? a->result : 0);
-      return true;
-    }
+      return serve<M::WindowTrees>(in, out, [&] { return window_trees(c); });
+    case M::PostTo:
+      return serve<M::PostTo>(in, out, [&](uint64_t hwnd, uint32_t msg, uint64_t wp, int64_t lp) {
+        auto target = c.server.owner_of_window(hwnd);
+        auto push = wire::message<M::PushPost>(wire::Kind::Push, hwnd, msg, wp, lp);
+        return target && c.server.push(*target, push);
+      });
+    case M::SendTo:
+      return serve<M::SendTo>(in, out, [&](uint64_t hwnd, uint32_t msg, uint64_t wp, int64_t lp) {
+        std::shared_ptr<PendingAnswer> a;
+        if (auto target = c.server.owner_of_window(hwnd)) {
+          uint64_t token = Server::State::answer_token(c.server);
+          auto push = wire::message<M::PushSend>(wire::Kind::Push, token, hwnd, msg, wp, lp);
+          a = c.server.ask(*target, push, token, c.server.options.answer_timeout);
+        }
+        return std::tuple{a && a->ok, a ? a->result : int64_t(0)};
+      });
     case M::ScreenStylus:
+      return serve<M::ScreenStylus>(in, out, [&](StylusStep step, int32_t x, int32_t y) {
+        return on_screen(c, [&](ScreenControl& s) { return s.stylus(step, x, y); });
+      });
     case M::ScreenKey:
+      return serve<M::ScreenKey>(in, out, [&](uint32_t vk) { return on_screen(c, [&](ScreenControl& s) { return s.key(vk); }); });
     case M::ScreenOk:
+      return serve<M::ScreenOk>(in, out, [&] { return on_screen(c, [&](ScreenControl& s) { return s.ok(); }); });
     case M::ScreenShot:
-      screen_request(c, m, in, out);
-      return true;
+      return serve<M::ScreenShot>(in, out, [&](const std::string& path) {
+        return on_screen(c, [&](ScreenControl& s) { return s.screenshot(path); });
+      });
     case M::Quit:
-      out.i64(c.server.options.quit ? c.server.options.quit() : 0);
-      return true;
+      return serve<M::Quit>(in, out, [&] { return int32_t(c.server.options.quit ? c.server.options.quit() : 0); });
     default:
       return false;
   }

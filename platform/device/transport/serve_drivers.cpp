@@ -13,162 +13,97 @@ namespace ce::device::transport {
 void Server::State::announce_setting(uint64_t what, const Owner* except) {
   for (auto& o : processes()) {
     if (o.get() == except) continue;
-    wire::Writer w(uint16_t(wire::Method::PushBroadcast), wire::Kind::Push);
-    w.u64(WM_SETTINGCHANGE).u64(what).i64(0);
+    auto w = wire::message<wire::Method::PushBroadcast>(wire::Kind::Push, uint32_t(WM_SETTINGCHANGE), what, int64_t(0));
     push(*o, w);
   }
 }
 
-namespace {
-
-uint64_t change_code(DisplayChange r) { return r == DisplayChange::Successful ? 0 : r == DisplayChange::Failed ? 1 : 2; }
-
-}  // namespace
-
 bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   Drivers& d = c.device.drivers();
   using M = wire::Method;
+  using wire::serve;
+  // Whether the calling owner opened this stream.
+  auto mine = [&](uint64_t id, bool forget) {
+    std::lock_guard lock(c.owner.mutex);
+    return forget ? c.owner.streams.erase(id) > 0 : c.owner.streams.count(id) > 0;
+  };
   switch (m) {
-    case M::PowerRead: {
-      auto p = d.read_power_status();
-      out.boolean(p.has_value());
-      wire::put(out, p.value_or(PowerStatus{}));
-      return true;
-    }
+    case M::PowerRead:
+      return serve<M::PowerRead>(in, out, [&] { return d.read_power_status(); });
     case M::PowerGet:
-      wire::put(out, d.power_status());
-      return true;
+      return serve<M::PowerGet>(in, out, [&] { return d.power_status(); });
     case M::PowerSet:
-      d.set_power_status(wire::get<PowerStatus>(in));
-      return true;
+      return serve<M::PowerSet>(in, out, [&](const PowerStatus& p) { d.set_power_status(p); });
     case M::PowerSetFailing:
-      d.set_power_failing(in.boolean("failing"));
-      return true;
+      return serve<M::PowerSetFailing>(in, out, [&](bool failing) { d.set_power_failing(failing); });
     case M::PowerFailing:
-      out.boolean(d.power_failing());
-      return true;
+      return serve<M::PowerFailing>(in, out, [&] { return d.power_failing(); });
     case M::ModelSet:
-      out.boolean(d.set_battery_model(wire::get<BatteryModel>(in)));
-      return true;
+      return serve<M::ModelSet>(in, out, [&](const BatteryModel& model) { return d.set_battery_model(model); });
     case M::ModelGet:
-      wire::put(out, d.battery_model());
-      return true;
+      return serve<M::ModelGet>(in, out, [&] { return d.battery_model(); });
     case M::StreamDevices:
-      wire::put_list(out, d.stream_devices());
-      return true;
-    case M::StreamOpen: {
-      std::string name = in.text("name");
-      uint32_t access = in.u32("access");
-      uint32_t share = in.u32("share");
-      StreamOpen o = d.open_stream(name, access, share);
-      if (o.id) {
-        std::lock_guard lock(c.owner.mutex);
-        c.owner.streams.insert(o.id);
-      }
-      out.u64(o.id).u64(o.error);
-      return true;
-    }
-    case M::StreamIo: {
-      uint64_t id = in.u64("open_id");
-      uint32_t code = in.u32("code");
-      std::vector<uint8_t> input = in.bytes("input");
-      uint32_t size = in.u32("output_size");
-      bool mine;
-      {
-        std::lock_guard lock(c.owner.mutex);
-        mine = c.owner.streams.count(id) > 0;
-      }
-      wire::put(out, mine ? d.stream_io_control(id, code, input, size) : IoResult{false, ERROR_INVALID_HANDLE, {}});
-      return true;
-    }
-    case M::StreamClose: {
-      uint64_t id = in.u64("open_id");
-      bool mine;
-      {
-        std::lock_guard lock(c.owner.mutex);
-        mine = c.owner.streams.erase(id) > 0;
-      }
-      out.boolean(mine && d.close_stream(id));
-      return true;
-    }
+      return serve<M::StreamDevices>(in, out, [&] { return d.stream_devices(); });
+    case M::StreamOpen:
+      return serve<M::StreamOpen>(in, out, [&](const std::string& name, uint32_t access, uint32_t share) {
+        StreamOpen o = d.open_stream(name, access, share);
+        if (o.id) {
+          std::lock_guard lock(c.owner.mutex);
+          c.owner.streams.insert(o.id);
+        }
+        return o;
+      });
+    case M::StreamIo:
+      return serve<M::StreamIo>(in, out, [&](uint64_t id, uint32_t code, const std::vector<uint8_t>& input, uint32_t size) {
+        return mine(id, false) ? d.stream_io_control(id, code, input, size) : IoResult{false, ERROR_INVALID_HANDLE, {}};
+      });
+    case M::StreamClose:
+      return serve<M::StreamClose>(in, out, [&](uint64_t id) { return mine(id, true) && d.close_stream(id); });
     case M::StreamCounters:
-      wire::put(out, d.stream_counters(in.text("name")));
-      return true;
-    case M::BackpackAttach: {
-      std::vector<uint8_t> bytes = in.bytes("record");
-      BackpackRecord record{};
-      if (bytes.size() != record.size()) {
-        throw wire::ProtocolError("backpack record of " + std::to_string(bytes.size()) + " bytes, not 22");
-      }
-      std::copy(bytes.begin(), bytes.end(), record.begin());
-      d.attach_backpack(record);
-      return true;
-    }
+      return serve<M::StreamCounters>(in, out, [&](const std::string& name) { return d.stream_counters(name); });
+    case M::BackpackAttach:
+      return serve<M::BackpackAttach>(in, out, [&](const BackpackRecord& record) { d.attach_backpack(record); });
     case M::BackpackDetach:
-      d.detach_backpack();
-      return true;
+      return serve<M::BackpackDetach>(in, out, [&] { d.detach_backpack(); });
     case M::BackpackFailing:
-      d.set_backpack_failing(in.boolean("failing"));
-      return true;
-    case M::BackpackShort: {
-      bool has = in.boolean("has");
-      uint32_t bytes = in.u32("bytes");
-      d.set_backpack_short_answer(has ? std::optional(bytes) : std::nullopt);
-      return true;
-    }
+      return serve<M::BackpackFailing>(in, out, [&](bool failing) { d.set_backpack_failing(failing); });
+    case M::BackpackShort:
+      return serve<M::BackpackShort>(in, out, [&](std::optional<uint32_t> bytes) { d.set_backpack_short_answer(bytes); });
     case M::BackpackGet:
-      wire::put(out, d.backpack());
-      return true;
-    case M::HalIo: {
-      uint32_t code = in.u32("code");
-      std::vector<uint8_t> input = in.bytes("input");
-      wire::put(out, d.hal_io_control(code, input, in.u32("output_size")));
-      return true;
-    }
+      return serve<M::BackpackGet>(in, out, [&] { return d.backpack(); });
+    case M::HalIo:
+      return serve<M::HalIo>(in, out, [&](uint32_t code, const std::vector<uint8_t>& input, uint32_t size) {
+        return d.hal_io_control(code, input, size);
+      });
     case M::HalRequests:
-      out.u64(d.hal_requests(in.u32("code")));
-      return true;
+      return serve<M::HalRequests>(in, out, [&](uint32_t code) { return d.hal_requests(code); });
     case M::DisplayGet:
-      out.i64(d.display_orientation());
-      return true;
-    case M::DisplaySet: {
-      int degrees = in.i32("degrees");
-      if (!c.owner.process) {
-        out.u64(change_code(d.rotate_display(degrees)));
-        return true;
-      }
-      DisplayChange r = d.set_display_orientation(degrees);
-      out.u64(change_code(r));
-      if (r == DisplayChange::Successful) c.server.announce_setting(SETTINGCHANGE_RESET, &c.owner);
-      return true;
-    }
+      return serve<M::DisplayGet>(in, out, [&] { return int32_t(d.display_orientation()); });
+    case M::DisplaySet:
+      return serve<M::DisplaySet>(in, out, [&](int32_t degrees) {
+        if (!c.owner.process) return d.rotate_display(degrees);
+        DisplayChange r = d.set_display_orientation(degrees);
+        if (r == DisplayChange::Successful) c.server.announce_setting(SETTINGCHANGE_RESET, &c.owner);
+        return r;
+      });
     case M::DisplayRotate:
-      out.u64(change_code(d.rotate_display(in.i32("degrees"))));
-      return true;
+      return serve<M::DisplayRotate>(in, out, [&](int32_t degrees) { return d.rotate_display(degrees); });
     case M::DisplayRefuse:
-      d.set_display_refusing(in.boolean("refusing"));
-      return true;
+      return serve<M::DisplayRefuse>(in, out, [&](bool refusing) { d.set_display_refusing(refusing); });
     case M::DisplayRefusing:
-      out.boolean(d.display_refusing());
-      return true;
+      return serve<M::DisplayRefusing>(in, out, [&] { return d.display_refusing(); });
     case M::OemGet:
-      out.text(d.oem_info());
-      return true;
-    case M::TimeGet:
-      out.i64(d.system_time_ms());
-      return true;
-    case M::TimeSet:
-      out.boolean(d.set_system_time_ms(in.i64("ms")));
-      return true;
-    case M::ZoneGet:
-      wire::put(out, d.time_zone());
-      return true;
-    case M::ZoneSet:
-      out.boolean(d.set_time_zone(wire::get<TimeZone>(in)));
-      return true;
+      return serve<M::OemGet>(in, out, [&] { return d.oem_info(); });
     case M::OemSet:
-      d.set_oem_info(in.text("text"));
-      return true;
+      return serve<M::OemSet>(in, out, [&](const std::string& text) { d.set_oem_info(text); });
+    case M::TimeGet:
+      return serve<M::TimeGet>(in, out, [&] { return d.system_time_ms(); });
+    case M::TimeSet:
+      return serve<M::TimeSet>(in, out, [&](int64_t ms) { return d.set_system_time_ms(ms); });
+    case M::ZoneGet:
+      return serve<M::ZoneGet>(in, out, [&] { return d.time_zone(); });
+    case M::ZoneSet:
+      return serve<M::ZoneSet>(in, out, [&](const TimeZone& zone) { return d.set_time_zone(zone); });
     default:
       return false;
   }

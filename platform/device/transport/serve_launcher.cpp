@@ -9,39 +9,31 @@ namespace ce::device::transport {
 bool serve_launcher(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   Launcher& l = c.device.launcher();
   using M = wire::Method;
+  using wire::serve;
   switch (m) {
-    case M::Launch: {
-      std::string path = in.text("path");
-      std::string params = in.text("params");
-      int show = in.i32("show");
-      Launched r = l.launch(path, params, show);
-      if (r.error == 0) {
-        c.server.hold_start(pid_t(r.pid), r.process);
-        {
-          std::lock_guard lock(c.owner.mutex);
-          ++c.owner.refs[r.process];
+    case M::Launch:
+      return serve<M::Launch>(in, out, [&](const std::string& path, const std::string& params, int32_t show) {
+        Launched r = l.launch(path, params, show);
+        if (r.error == 0) {
+          c.server.hold_start(pid_t(r.pid), r.process);
+          {
+            std::lock_guard lock(c.owner.mutex);
+            ++c.owner.refs[r.process];
+          }
+          if (c.device.objects().add_ref(r.process)) c.server.keep_history(r.process);
         }
-        if (c.device.objects().add_ref(r.process)) c.server.keep_history(r.process);
-      }
-      out.u64(r.error).u64(r.process).u64(r.pid);
-      return true;
-    }
-    case M::Terminate: {
-      ObjectId id = in.u64("process");
-      out.boolean(l.terminate(id, in.u32("exit_code")));
-      return true;
-    }
+        return r;
+      });
+    case M::Terminate:
+      return serve<M::Terminate>(in, out, [&](ObjectId id, uint32_t code) { return l.terminate(id, code); });
     case M::Launches:
-      wire::put_list(out, l.launches());
-      return true;
+      return serve<M::Launches>(in, out, [&] { return l.launches(); });
     case M::Programs:
-      wire::put_list(out, l.programs());
-      return true;
-    case M::SetProgram: {
-      std::string device_path = in.text("device_path");
-      out.boolean(l.set_program(device_path, in.text("host_path")));
-      return true;
-    }
+      return serve<M::Programs>(in, out, [&] { return l.programs(); });
+    case M::SetProgram:
+      return serve<M::SetProgram>(in, out, [&](const std::string& device_path, const std::string& host_path) {
+        return l.set_program(device_path, host_path);
+      });
     default:
       return false;
   }

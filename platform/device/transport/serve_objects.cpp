@@ -62,79 +62,53 @@ WaitResult serve_wait(Context& c, std::vector<ObjectId> ids, bool wait_all, uint
 bool serve_objects(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   Objects& objects = c.device.objects();
   using M = wire::Method;
+  using wire::serve;
   switch (m) {
-    case M::EventCreate: {
-      std::string name = in.text("name");
-      bool manual = in.boolean("manual_reset");
-      bool initial = in.boolean("initially_set");
-      CreatedEvent e = objects.create_event(name, manual, initial);
-      gained(c.owner, e.id);
-      out.u64(e.id).boolean(e.existed);
-      return true;
-    }
-    case M::EventOpen: {
-      auto id = objects.open_event(in.text("name"));
-      if (id) gained(c.owner, *id);
-      out.boolean(id.has_value()).u64(id.value_or(0));
-      return true;
-    }
+    case M::EventCreate:
+      return serve<M::EventCreate>(in, out, [&](const std::string& name, bool manual, bool initial) {
+        CreatedEvent e = objects.create_event(name, manual, initial);
+        gained(c.owner, e.id);
+        return e;
+      });
+    case M::EventOpen:
+      return serve<M::EventOpen>(in, out, [&](const std::string& name) {
+        auto id = objects.open_event(name);
+        if (id) gained(c.owner, *id);
+        return id;
+      });
     case M::EventSet:
-      out.boolean(objects.set_event(in.u64("id")));
-      return true;
+      return serve<M::EventSet>(in, out, [&](ObjectId id) { return objects.set_event(id); });
     case M::EventReset:
-      out.boolean(objects.reset_event(in.u64("id")));
-      return true;
+      return serve<M::EventReset>(in, out, [&](ObjectId id) { return objects.reset_event(id); });
     case M::EventPulse:
-      out.boolean(objects.pulse_event(in.u64("id")));
-      return true;
-    case M::Wait: {
-      uint64_t n = in.u64("count");
-      if (n > kMaxWait) throw wire::ProtocolError("wait for " + std::to_string(n) + " objects (at most 64)");
-      std::vector<ObjectId> ids;
-      for (uint64_t i = 0; i < n; ++i) ids.push_back(in.u64("id"));
-      bool all = in.boolean("wait_all");
-      uint32_t timeout = in.u32("timeout");
-      in.end();
-      WaitResult r = serve_wait(c, std::move(ids), all, timeout);
-      out.u64(r.status == WaitResult::Status::Signalled ? 0 : r.status == WaitResult::Status::Timeout ? 1 : 2).u64(r.index);
-      return true;
-    }
-    case M::AddRef: {
-      ObjectId id = in.u64("id");
-      bool ok = objects.add_ref(id);
-      if (ok) gained(c.owner, id);
-      out.boolean(ok);
-      return true;
-    }
-    case M::Release: {
-      ObjectId id = in.u64("id");
-      out.boolean(lose(c.owner, id) && objects.release(id));
-      return true;
-    }
+      return serve<M::EventPulse>(in, out, [&](ObjectId id) { return objects.pulse_event(id); });
+    case M::Wait:
+      return serve<M::Wait>(in, out, [&](std::vector<ObjectId> ids, bool all, uint32_t timeout) {
+        if (ids.size() > kMaxWait) throw wire::ProtocolError("wait for " + std::to_string(ids.size()) + " objects (at most 64)");
+        return serve_wait(c, std::move(ids), all, timeout);
+      });
+    case M::AddRef:
+      return serve<M::AddRef>(in, out, [&](ObjectId id) {
+        bool ok = objects.add_ref(id);
+        if (ok) gained(c.owner, id);
+        return ok;
+      });
+    case M::Release:
+      return serve<M::Release>(in, out, [&](ObjectId id) { return lose(c.owner, id) && objects.release(id); });
     case M::Events:
-      wire::put_list(out, objects.events());
-      return true;
-    case M::ProcessCreate: {
-      uint32_t pid = in.u32("pid");
-      ObjectId id = objects.create_process(pid, in.text("image"));
-      gained(c.owner, id);
-      out.u64(id);
-      return true;
-    }
-    case M::ProcessEnd: {
-      ObjectId id = in.u64("id");
-      out.boolean(objects.end_process(id, in.u32("exit_code")));
-      return true;
-    }
-    case M::ProcessGet: {
-      auto p = objects.process(in.u64("id"));
-      out.boolean(p.has_value());
-      wire::put(out, p.value_or(ProcessInfo{}));
-      return true;
-    }
+      return serve<M::Events>(in, out, [&] { return objects.events(); });
+    case M::ProcessCreate:
+      return serve<M::ProcessCreate>(in, out, [&](uint32_t pid, const std::string& image) {
+        ObjectId id = objects.create_process(pid, image);
+        gained(c.owner, id);
+        return id;
+      });
+    case M::ProcessEnd:
+      return serve<M::ProcessEnd>(in, out, [&](ObjectId id, uint32_t code) { return objects.end_process(id, code); });
+    case M::ProcessGet:
+      return serve<M::ProcessGet>(in, out, [&](ObjectId id) { return objects.process(id); });
     case M::Processes:
-      wire::put_list(out, objects.processes());
-      return true;
+      return serve<M::Processes>(in, out, [&] { return objects.processes(); });
     default:
       return false;
   }

@@ -17,15 +17,13 @@ namespace ce::device::transport {
 void Server::State::foreground_moved(const ForegroundChange& change) {
   if (change.from_process && change.to && change.from_process != change.to_process) {
     if (auto loser = owner_of_pid(pid_t(change.from_process))) {
-      wire::Writer push(uint16_t(wire::Method::PushBackground), wire::Kind::Push);
-      push.u64(change.to);
+      auto push = wire::message<wire::Method::PushBackground>(wire::Kind::Push, change.to);
       this->push(*loser, push);
     }
   }
   if (change.activate && change.to) {
     if (auto winner = owner_of_pid(pid_t(change.to_process))) {
-      wire::Writer push(uint16_t(wire::Method::PushForeground), wire::Kind::Push);
-      push.u64(change.to);
+      auto push = wire::message<wire::Method::PushForeground>(wire::Kind::Push, change.to);
       this->push(*winner, push);
     }
   }
@@ -34,123 +32,81 @@ void Server::State::foreground_moved(const ForegroundChange& change) {
 bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   Station& st = station();
   using M = wire::Method;
+  using wire::serve;
+  // A change that moves the work area is announced to every process, or to every other one.
+  auto announcing = [&](const Owner* except, auto change) {
+    StationRect before = st.work_area();
+    change();
+    if (st.work_area() != before) c.server.announce_setting(SPI_SETWORKAREA, except);
+  };
   switch (m) {
-    case M::StAttach: {
-      uint32_t pid = in.u32("process_id");
-      uint32_t tag = st.attach_process(pid);
-      {
+    case M::StAttach:
+      return serve<M::StAttach>(in, out, [&](uint32_t pid) {
+        uint32_t tag = st.attach_process(pid);
         std::lock_guard lock(c.owner.mutex);
         c.owner.attached.insert(pid);
         if (pid_t(pid) == c.owner.pid) c.owner.tag = tag & 0x7F;
-      }
-      out.u64(tag);
-      return true;
-    }
-    case M::StDetach: {
-      uint32_t pid = in.u32("process_id");
-      StationRect before = st.work_area();
-      st.detach_process(pid);
-      if (st.work_area() != before) c.server.announce_setting(SPI_SETWORKAREA, nullptr);
-      std::lock_guard lock(c.owner.mutex);
-      c.owner.attached.erase(pid);
-      return true;
-    }
-    case M::StAdd:
-      st.add_window(wire::get<TopLevelWindow>(in));
-      return true;
-    case M::StUpdate:
-      st.update_window(wire::get<TopLevelWindow>(in));
-      return true;
-    case M::StRemove: {
-      StationRect before = st.work_area();
-      st.remove_window(in.u64("hwnd"));
-      if (st.work_area() != before) c.server.announce_setting(SPI_SETWORKAREA, nullptr);
-      return true;
-    }
-    case M::StTop:
-      st.bring_to_top(in.u64("hwnd"));
-      return true;
-    case M::StWindows:
-      wire::put_list(out, st.windows());
-      return true;
-    case M::StWindow: {
-      auto w = st.window(in.u64("hwnd"));
-      out.boolean(w.has_value());
-      if (w) wire::put(out, *w);
-      return true;
-    }
-    case M::StFind: {
-      bool has_class = in.boolean("has_class");
-      std::u16string cls = in.text16("class_name");
-      bool has_title = in.boolean("has_title");
-      std::u16string title = in.text16("title");
-      auto w = st.find(has_class ? std::optional(cls) : std::nullopt, has_title ? std::optional(title) : std::nullopt);
-      out.boolean(w.has_value());
-      if (w) wire::put(out, *w);
-      return true;
-    }
-    case M::StActive:
-      out.u64(st.active_window(in.u32("process_id")));
-      return true;
-    case M::StSetActive: {
-      uint32_t pid = in.u32("process_id");
-      st.set_active_window(pid, in.u64("hwnd"));
-      return true;
-    }
-    case M::StLastPopup:
-      out.u64(st.last_active_popup(in.u64("owner")));
-      return true;
-    case M::StForeground:
-      out.u64(st.foreground());
-      return true;
-    case M::StSetForeground:
-      st.set_foreground(in.u64("hwnd"));
-      return true;
-    case M::StRequestForeground: {
-      uint64_t hwnd = in.u64("hwnd");
-      uint32_t by = in.u32("requested_by");
-      st.request_foreground(hwnd, by);
-      return true;
-    }
-    case M::StTakeRequests:
-      wire::put_list(out, st.take_foreground_requests(in.u32("process_id")));
-      return true;
-    case M::StWorkArea:
-      wire::put(out, st.work_area());
-      return true;
-    case M::StNavHeight:
-      out.i64(st.nav_bar_height());
-      return true;
-    case M::StSetMenuBar: {
-      StationRect before = st.work_area();
-      uint64_t hwnd = in.u64("hwnd");
-      st.set_menu_bar(hwnd, in.i32("pixels"));
-      StationRect after = st.work_area();
-      if (before != after) c.server.announce_setting(SPI_SETWORKAREA, &c.owner);
-      return true;
-    }
-    case M::StSetWaitCursor: {
-      uint32_t pid = in.u32("process_id");
-      bool shown = in.boolean("shown");
-      st.set_wait_cursor(pid, shown);
-      // Detached when its client goes, windows or not, so that no wait cursor outlives it.
-      if (shown) {
+        return tag;
+      });
+    case M::StDetach:
+      return serve<M::StDetach>(in, out, [&](uint32_t pid) {
+        announcing(nullptr, [&] { st.detach_process(pid); });
         std::lock_guard lock(c.owner.mutex);
-        c.owner.attached.insert(pid);
-      }
-      return true;
-    }
+        c.owner.attached.erase(pid);
+      });
+    case M::StAdd:
+      return serve<M::StAdd>(in, out, [&](const TopLevelWindow& w) { st.add_window(w); });
+    case M::StUpdate:
+      return serve<M::StUpdate>(in, out, [&](const TopLevelWindow& w) { st.update_window(w); });
+    case M::StRemove:
+      return serve<M::StRemove>(in, out, [&](uint64_t hwnd) { announcing(nullptr, [&] { st.remove_window(hwnd); }); });
+    case M::StTop:
+      return serve<M::StTop>(in, out, [&](uint64_t hwnd) { st.bring_to_top(hwnd); });
+    case M::StWindows:
+      return serve<M::StWindows>(in, out, [&] { return st.windows(); });
+    case M::StWindow:
+      return serve<M::StWindow>(in, out, [&](uint64_t hwnd) { return st.window(hwnd); });
+    case M::StFind:
+      return serve<M::StFind>(in, out, [&](const std::optional<std::u16string>& cls, const std::optional<std::u16string>& title) {
+        return st.find(cls, title);
+      });
+    case M::StActive:
+      return serve<M::StActive>(in, out, [&](uint32_t pid) { return st.active_window(pid); });
+    case M::StSetActive:
+      return serve<M::StSetActive>(in, out, [&](uint32_t pid, uint64_t hwnd) { st.set_active_window(pid, hwnd); });
+    case M::StLastPopup:
+      return serve<M::StLastPopup>(in, out, [&](uint64_t owner) { return st.last_active_popup(owner); });
+    case M::StForeground:
+      return serve<M::StForeground>(in, out, [&] { return st.foreground(); });
+    case M::StSetForeground:
+      return serve<M::StSetForeground>(in, out, [&](uint64_t hwnd) { st.set_foreground(hwnd); });
+    case M::StRequestForeground:
+      return serve<M::StRequestForeground>(in, out, [&](uint64_t hwnd, uint32_t by) { st.request_foreground(hwnd, by); });
+    case M::StTakeRequests:
+      return serve<M::StTakeRequests>(in, out, [&](uint32_t pid) { return st.take_foreground_requests(pid); });
+    case M::StWorkArea:
+      return serve<M::StWorkArea>(in, out, [&] { return st.work_area(); });
+    case M::StNavHeight:
+      return serve<M::StNavHeight>(in, out, [&] { return int32_t(st.nav_bar_height()); });
+    case M::StSetMenuBar:
+      return serve<M::StSetMenuBar>(in, out, [&](uint64_t hwnd, int32_t pixels) {
+        announcing(&c.owner, [&] { st.set_menu_bar(hwnd, pixels); });
+      });
+    case M::StSetWaitCursor:
+      return serve<M::StSetWaitCursor>(in, out, [&](uint32_t pid, bool shown) {
+        st.set_wait_cursor(pid, shown);
+        // Detached when its client goes, windows or not, so that no wait cursor outlives it.
+        if (shown) {
+          std::lock_guard lock(c.owner.mutex);
+          c.owner.attached.insert(pid);
+        }
+      });
     case M::StWaitCursor:
-      out.boolean(st.wait_cursor(in.u32("process_id")));
-      return true;
-    case M::StSetNavTitle: {
-      uint64_t hwnd = in.u64("hwnd");
-      set_nav_bar_text(hwnd, in.text16("text"));
-      return true;
-    }
+      return serve<M::StWaitCursor>(in, out, [&](uint32_t pid) { return st.wait_cursor(pid); });
+    case M::StSetNavTitle:
+      return serve<M::StSetNavTitle>(in, out, [&](uint64_t hwnd, const std::u16string& text) { set_nav_bar_text(hwnd, text); });
     case M::StNavTitle:
-      out.text16(nav_bar_text(in.u64("hwnd")));
-      return true;
+      return serve<M::StNavTitle>(in, out, [&](uint64_t hwnd) { return nav_bar_text(hwnd); });
     default:
       return false;
   }

@@ -6,10 +6,6 @@
 namespace ce::device::transport {
 namespace {
 
-void put_info(wire::Writer& out, const SurfaceInfo& s) {
-  out.u64(s.pid).text(s.name).i64(s.width).i64(s.height).u64(s.damage);
-}
-
 bool own(Context& c, uint32_t pid) { return c.owner.process && pid_t(pid) == c.owner.pid; }
 
 }  // namespace
@@ -17,40 +13,24 @@ bool own(Context& c, uint32_t pid) { return c.owner.process && pid_t(pid) == c.o
 bool serve_surfaces(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   Surfaces& table = surfaces();
   using M = wire::Method;
+  using wire::serve;
   switch (m) {
-    case M::SurfPublish: {
-      uint32_t pid = in.u32("pid");
-      std::string name = in.text("name");
-      int width = in.i32("width");
-      int height = in.i32("height");
-      out.boolean(own(c, pid) && table.publish(pid, name, width, height));
-      return true;
-    }
-    case M::SurfDamage: {
-      uint32_t pid = in.u32("pid");
-      out.boolean(own(c, pid) && table.damage(pid));
-      return true;
-    }
-    case M::SurfWithdraw: {
-      uint32_t pid = in.u32("pid");
-      if (own(c, pid)) table.withdraw(pid);
-      return true;
-    }
-    case M::SurfGet: {
-      auto s = table.surface(in.u32("pid"));
-      out.boolean(s.has_value());
-      if (s) put_info(out, *s);
-      return true;
-    }
-    case M::SurfList: {
-      auto all = table.surfaces();
-      out.u64(all.size());
-      for (const SurfaceInfo& s : all) put_info(out, s);
-      return true;
-    }
+    case M::SurfPublish:
+      return serve<M::SurfPublish>(in, out, [&](uint32_t pid, const std::string& name, int32_t width, int32_t height) {
+        return own(c, pid) && table.publish(pid, name, width, height);
+      });
+    case M::SurfDamage:
+      return serve<M::SurfDamage>(in, out, [&](uint32_t pid) { return own(c, pid) && table.damage(pid); });
+    case M::SurfWithdraw:
+      return serve<M::SurfWithdraw>(in, out, [&](uint32_t pid) {
+        if (own(c, pid)) table.withdraw(pid);
+      });
+    case M::SurfGet:
+      return serve<M::SurfGet>(in, out, [&](uint32_t pid) { return table.surface(pid); });
+    case M::SurfList:
+      return serve<M::SurfList>(in, out, [&] { return table.surfaces(); });
     case M::SurfChanges:
-      out.u64(table.changes());
-      return true;
+      return serve<M::SurfChanges>(in, out, [&] { return table.changes(); });
     default:
       return false;
   }

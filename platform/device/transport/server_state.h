@@ -18,7 +18,7 @@
 
 #include "device/kernel/clock.h"
 #include "device/kernel/objects.h"
-#include "device/transport/codec.h"
+#include "device/transport/call.h"
 #include "device/transport/methods.h"
 #include "device/transport/server.h"
 #include "device/transport/socket.h"

@@ -14,36 +14,10 @@ namespace {
 
 using State = Server::State;
 
-// Requests that only look at or change the device's state under its own short locks. Any other
+// Quick requests only look at or change the device's state under its own short locks. Any other
 // (waits, sends and pushes that wait for an answer, clock advances, launches, the screen, the
 // hive on disk) may take long or wait for other clients, and is served on a worker.
-bool quick(wire::Method m) {
-  using M = wire::Method;
-  switch (m) {
-    case M::ClockNow: case M::LogWrite: case M::LogSince: case M::ScreenGet: case M::Status:
-    case M::EventCreate: case M::EventOpen: case M::EventSet: case M::EventReset: case M::EventPulse:
-    case M::AddRef: case M::Release: case M::Events: case M::ProcessCreate: case M::ProcessEnd:
-    case M::ProcessGet: case M::Processes:
-    case M::RegOpen: case M::RegCreate: case M::RegDeleteKey: case M::RegQuery: case M::RegSet:
-    case M::RegDeleteValue: case M::RegEnumKey: case M::RegEnumValue: case M::RegInfo:
-    case M::StAttach: case M::StDetach: case M::StAdd: case M::StUpdate: case M::StRemove: case M::StTop:
-    case M::StWindows: case M::StWindow: case M::StFind: case M::StActive: case M::StSetActive:
-    case M::StLastPopup: case M::StForeground: case M::StSetForeground: case M::StRequestForeground:
-    case M::StTakeRequests: case M::StWorkArea: case M::StNavHeight: case M::StSetMenuBar:
-    case M::StSetNavTitle: case M::StNavTitle:
-    case M::PowerRead: case M::PowerGet: case M::PowerSet: case M::PowerSetFailing: case M::PowerFailing:
-    case M::ModelSet: case M::ModelGet: case M::StreamDevices: case M::StreamOpen: case M::StreamIo:
-    case M::StreamClose: case M::StreamCounters: case M::BackpackAttach: case M::BackpackDetach:
-    case M::BackpackFailing: case M::BackpackShort: case M::BackpackGet: case M::HalIo: case M::HalRequests:
-    case M::DisplayGet: case M::DisplayRefuse: case M::DisplayRefusing: case M::OemGet: case M::OemSet:
-    case M::Terminate: case M::Launches: case M::Programs: case M::SetProgram: case M::PostTo:
-    case M::SurfPublish: case M::SurfDamage: case M::SurfWithdraw: case M::SurfGet: case M::SurfList:
-    case M::SurfChanges:
-      return true;
-    default:
-      return false;
-  }
-}
+bool quick(uint16_t m) { return wire::serving_of(m) == wire::Serving::Quick; }
 
 bool dispatch(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   return serve_registry(c, m, in, out) || serve_objects(c, m, in, out) || serve_station(c, m, in, out) ||
@@ -56,11 +30,7 @@ void take_notice(State& st, Owner& o, const wire::Frame& f) {
   wire::Reader in(f, std::string("notice ") + (wire::method_name(f.method) ? wire::method_name(f.method) : "?"));
   switch (wire::Method(f.method)) {
     case wire::Method::ClockReport: {
-      bool idle = in.boolean("idle");
-      uint64_t deadline = in.u64("deadline");
-      uint64_t handed = in.u64("handed");
-      uint64_t started = in.u64("started");
-      in.end();
+      auto [idle, deadline, handed, started] = wire::read_args<wire::Method::ClockReport>(in);
       std::lock_guard lock(o.mutex);
       if (handed > o.sent) throw wire::ProtocolError("clock report: handed over " + std::to_string(handed) + " of " + std::to_string(o.sent) + " sent");
       o.reported_idle = idle;
@@ -72,11 +42,7 @@ void take_notice(State& st, Owner& o, const wire::Frame& f) {
       break;
     }
     case wire::Method::PushAnswer: {
-      uint64_t token = in.u64("token");
-      bool ok = in.boolean("ok");
-      int64_t result = in.i64("result");
-      std::vector<WindowNode> nodes = wire::get_list<WindowNode>(in);
-      in.end();
+      auto [token, ok, result, nodes] = wire::read_args<wire::Method::PushAnswer>(in);
       std::lock_guard lock(o.mutex);
       auto it = o.pending.find(token);
       if (it == o.pending.end()) break;  // asked too long ago
@@ -100,13 +66,8 @@ void greet(State& st, const std::shared_ptr<Session>& session, const wire::Frame
     throw wire::ProtocolError("the first request must be hello");
   }
   wire::Reader in(f, "request hello");
-  uint32_t version = in.u32("version");
-  uint32_t role = in.u32("role");
-  in.u64("pid");  // the peer's credentials are what counts
-  uint64_t token = in.u64("owner");
-  std::string name = in.text("name");
-  uint64_t boot = in.u64("boot");
-  in.end();
+  // The pid said is ignored: the peer's credentials are what counts.
+  auto [version, role, said_pid, token, name, boot] = wire::read_args<wire::Method::Hello>(in);
   if (version != wire::kProtocolVersion) throw wire::ProtocolError("protocol version " + std::to_string(version) + " is not " + std::to_string(wire::kProtocolVersion));
   if (role > uint32_t(wire::Role::Controller)) throw wire::ProtocolError("role " + std::to_string(role) + " is unknown");
   s.role = wire::Role(role);
@@ -152,7 +113,7 @@ void greet(State& st, const std::shared_ptr<Session>& session, const wire::Frame
   uint64_t now = st.device.clock().now_ms();
   auto steady = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                              std::chrono::steady_clock::now().time_since_epoch()).count());
-  w.u64(wire::kProtocolVersion).u64(owner->token).boolean(st.virtual_clock()).u64(steady - now * 1000000);
+  wire::put_results<wire::Method::Hello>(w, std::tuple{wire::kProtocolVersion, owner->token, st.virtual_clock(), steady - now * 1000000});
   if (!s.send(w.finish(f.id))) s.ending = true;
 }
 
@@ -189,7 +150,7 @@ void refuse_input(State& st, Session& s, const wire::Frame& about, const std::st
 
 bool quick_request(const Session& s, const wire::Frame& f) {
   return s.greeted && f.kind == wire::Kind::Request && f.method != uint16_t(wire::Method::Hello) &&
-         wire::method_name(f.method) && quick(wire::Method(f.method));
+         quick(f.method);
 }
 
 bool take_frame(State& st, const std::shared_ptr<Session>& session, wire::Frame f) {

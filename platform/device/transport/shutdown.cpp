@@ -39,8 +39,7 @@ void Server::close_programs(std::chrono::milliseconds timeout) {
   for (const TopLevelWindow& w : station().windows()) {
     if (w.owner) continue;
     if (auto target = st.owner_of_pid(pid_t(w.process_id))) {
-      wire::Writer push(uint16_t(wire::Method::PushPost), wire::Kind::Push);
-      push.u64(w.hwnd).u64(WM_CLOSE).u64(0).i64(0);
+      auto push = wire::message<wire::Method::PushPost>(wire::Kind::Push, w.hwnd, uint32_t(WM_CLOSE), uint64_t(0), int64_t(0));
       st.push(*target, push);
     }
   }

@@ -12,17 +12,11 @@ Client* served_client() {
 }
 
 bool post_to_window(Client& client, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
-  auto w = request(wire::Method::PostTo);
-  w.u64(hwnd).u64(msg).u64(wparam).i64(lparam);
-  return Answer(client, w)->boolean("ok");
+  return call<wire::Method::PostTo>(client, hwnd, msg, wparam, lparam);
 }
 
 std::optional<int64_t> send_to_window(Client& client, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
-  auto w = request(wire::Method::SendTo);
-  w.u64(hwnd).u64(msg).u64(wparam).i64(lparam);
-  Answer a(client, w);
-  bool ok = a->boolean("ok");
-  int64_t result = a->i64("result");
+  auto [ok, result] = call<wire::Method::SendTo>(client, hwnd, msg, wparam, lparam);
   if (!ok) return std::nullopt;
   return result;
 }

@@ -205,13 +205,17 @@ const Field& Reader::take(const char* name, Tag tag) {
 
 uint64_t Reader::u64(const char* name) { return take(name, Tag::U64).number; }
 
-uint32_t Reader::u32(const char* name) {
+uint32_t Reader::u32(const char* name) { return uint32_t(unsigned_within(name, 32)); }
+
+uint64_t Reader::unsigned_within(const char* name, unsigned bits) {
   uint64_t v = take(name, Tag::U64).number;
-  if (v > UINT32_MAX) {
-    --next_;
-    fail(name, std::to_string(v) + " does not fit 32 bits");
-  }
-  return uint32_t(v);
+  if (bits < 64 && v >> bits) refuse_last(name, std::to_string(v) + " does not fit " + std::to_string(bits) + " bits");
+  return v;
+}
+
+void Reader::refuse_last(const char* name, const std::string& what) {
+  --next_;
+  fail(name, what);
 }
 
 int32_t Reader::i32(const char* name) {

@@ -101,6 +101,7 @@ class Reader {
   uint64_t u64(const char* name);
   int64_t i64(const char* name) { return static_cast<int64_t>(u64(name)); }
   uint32_t u32(const char* name);  // refuses a value above 32 bits
+  uint64_t unsigned_within(const char* name, unsigned bits);  // refuses a value above `bits` bits
   int32_t i32(const char* name);   // a sign-extended 32-bit value
   bool boolean(const char* name);  // 0 or 1
   std::vector<uint8_t> bytes(const char* name);
@@ -109,6 +110,8 @@ class Reader {
   bool more() const { return next_ < frame_.fields.size(); }
   // Refuses fields left over.
   void end();
+  // Refuses the field just read, naming it and saying why.
+  [[noreturn]] void refuse_last(const char* name, const std::string& what);
   const Frame& frame() const { return frame_; }
 
  private:

@@ -293,9 +293,7 @@ TEST_F(ServedDevice, AProcessThatDoesNotAnswerInTimeIsListedAsNotAnswering) {
   const uint32_t self = uint32_t(::getpid());
   auto listed = [&] {
     auto control = controller();
-    auto request = transport::request(wire::Method::WindowTrees);
-    Answer r(control->client(), request);
-    return wire::get_list<WindowNode>(*r).size();
+    return transport::call<wire::Method::WindowTrees>(control->client()).size();
   };
   for (const Case& c : cases) {
     // The server forgets the previous case's process once it has seen it hang up.
@@ -323,9 +321,7 @@ TEST_F(ServedDevice, AProcessThatDoesNotAnswerInTimeIsListedAsNotAnswering) {
       }
       auto control = controller();
       auto start = std::chrono::steady_clock::now();
-      auto request = transport::request(wire::Method::WindowTrees);
-      Answer r(control->client(), request);
-      std::vector<WindowNode> nodes = wire::get_list<WindowNode>(*r);
+      std::vector<WindowNode> nodes = transport::call<wire::Method::WindowTrees>(control->client());
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.what;
       ASSERT_EQ(nodes.size(), 1u) << c.what;
       const WindowNode& n = nodes[0];
