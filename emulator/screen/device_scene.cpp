@@ -13,12 +13,12 @@ namespace ce::screen {
 namespace {
 
 // The visible top-level windows of processes with a published surface, the bottom one first.
-std::vector<WindowLayer> window_layers(ce::device::Station& station) {
+std::vector<WindowLayer> window_layers(ce::device::Device& device) {
   std::vector<WindowLayer> out;
-  std::vector<ce::device::TopLevelWindow> windows = station.windows();
+  std::vector<ce::device::TopLevelWindow> windows = device.station().windows();
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
     if (!w->visible || w->rect.right <= w->rect.left || w->rect.bottom <= w->rect.top) continue;
-    auto surface = ce::device::surfaces().surface(w->process_id);
+    auto surface = device.surfaces().surface(w->process_id);
     if (!surface) continue;
     out.push_back({w->process_id, w->rect.left, w->rect.top, w->rect.right, w->rect.bottom,
                    SurfaceRef{surface->name, surface->width, surface->height, surface->damage}});
@@ -54,19 +54,19 @@ Scene DeviceScene::scene() {
   ce::device::Screen screen = device_.screen();
   s.width = screen.width, s.height = screen.height, s.dpi = screen.dpi;
   s.screen_on = !power_ || power_->screen_on();
-  ce::device::Station& station = ce::device::station();
+  ce::device::Station& station = device_.station();
   s.foreground_hwnd = station.foreground();
   if (auto w = station.window(s.foreground_hwnd)) {
     s.foreground_pid = w->process_id;
     s.bar.ok_button = wants_ok_button(w->ex_style, w->class_name);
-    s.bar.title = ce::device::nav_bar_title();
-    if (auto surface = ce::device::surfaces().surface(w->process_id))
+    s.bar.title = ce::device::nav_bar_title(station);
+    if (auto surface = device_.surfaces().surface(w->process_id))
       s.surface = SurfaceRef{surface->name, surface->width, surface->height, surface->damage};
     if (s.screen_on && station.wait_cursor(w->process_id)) s.wait_frame = wait_frame_at(device_.clock().now_ms());
   } else {
     s.foreground_hwnd = 0;
   }
-  if (!s.surface.name.empty()) s.windows = window_layers(station);
+  if (!s.surface.name.empty()) s.windows = window_layers(device_);
   if (boot_minutes_) {
     s.bar.clock = clock_text(*boot_minutes_ + (long long)(device_.clock().now_ms() / 60000));
   } else {
@@ -78,7 +78,7 @@ Scene DeviceScene::scene() {
 }
 
 uint32_t DeviceScene::process_at(int x, int y) {
-  for (const auto& w : ce::device::station().windows()) {
+  for (const auto& w : device_.station().windows()) {
     if (w.visible && x >= w.rect.left && x < w.rect.right && y >= w.rect.top && y < w.rect.bottom) return w.process_id;
   }
   return 0;

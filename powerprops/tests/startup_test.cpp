@@ -4,6 +4,7 @@
 
 #include "base/utf.h"
 #include "device/station/nav_titles.h"
+#include "device/station/station.h"
 #include "harness.h"
 #include "powerprops.h"
 
@@ -184,9 +185,9 @@ TEST(MainWindow, ActivationSetsTheNavigationBarTitle) {
   program.start();
   HWND main = program.main_window();
   ASSERT_NE(main, nullptr);
-  auto title_of = [](HWND h) { return ce::to_utf8(ce::device::nav_bar_text(reinterpret_cast<uintptr_t>(h))); };
+  auto title_of = [](HWND h) { return ce::to_utf8(ce::device::station().nav_title(reinterpret_cast<uintptr_t>(h))); };
   EXPECT_EQ(title_of(main), "Settings") << "set when the window was first activated";
-  EXPECT_EQ(ce::to_utf8(ce::device::nav_bar_title()), "Settings") << "the bar shows it with the sheet in front";
+  EXPECT_EQ(ce::to_utf8(ce::device::nav_bar_title(ce::device::station())), "Settings") << "the bar shows it with the sheet in front";
 
   struct Case {
     WORD state;

@@ -2,6 +2,7 @@
 
 #include "coredll/gwes/state.h"
 #include "device/station/nav_titles.h"
+#include "device/station/station.h"
 
 namespace ce::gwes {
 
@@ -13,10 +14,10 @@ bool set_nav_bar_text(HWND hwnd, const std::u16string& text) {
     if (!w) return false;  // find_locked set the error
     top = root_locked(w)->handle;
   }
-  device::set_nav_bar_text(reinterpret_cast<uint64_t>(top), text);
+  device::station().set_nav_title(reinterpret_cast<uint64_t>(top), text);
   return true;
 }
 
-std::u16string nav_bar_title() { return device::nav_bar_title(); }
+std::u16string nav_bar_title() { return device::nav_bar_title(device::station()); }
 
 }  // namespace ce::gwes

@@ -32,8 +32,8 @@ Published& published() {
 // Where the screen is published: the served device's table, or this process's own when a
 // program run on its own shows its screen in a desktop window.
 device::Surfaces* surface_table() {
-  if (device::Surfaces* served = device::current().served_surfaces()) return served;
-  return wants_desktop_window() ? &device::surfaces() : nullptr;
+  device::Device& dev = device::current();
+  return dev.is_remote() || wants_desktop_window() ? &dev.surfaces() : nullptr;
 }
 
 // Shares and publishes the screen surface (again after a resize); false when it is not shown.
@@ -62,7 +62,7 @@ void prepare_served_screen() {
   device::Device& dev = device::current();
   device::Surfaces* table = surface_table();
   if (!table) return;
-  if (prepare_screen(dev, *table) && !dev.served_surfaces()) open_desktop_window();
+  if (prepare_screen(dev, *table) && !dev.is_remote()) open_desktop_window();
 }
 
 void note_screen_painted() {

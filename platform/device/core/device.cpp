@@ -16,6 +16,8 @@
 #include "device/kernel/objects.h"
 #include "device/power/power_manager.h"
 #include "device/registry/registry.h"
+#include "device/station/station.h"
+#include "device/surfaces/surfaces.h"
 
 namespace ce::device {
 namespace {
@@ -28,6 +30,8 @@ class PrivateDevice final : public Device {
         objects_(make_local_objects(*clock_, *log_)),
         registry_(make_local_registry(options.hive_path, *log_)),
         screen_(options.screen),
+        station_(make_local_station()),
+        surfaces_(make_local_surfaces()),
         drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info, options.time_path)),
         launcher_(make_local_launcher(*this, *objects_, *log_, options)) {
     if (options.power_manager)
@@ -50,6 +54,8 @@ class PrivateDevice final : public Device {
   }
   Drivers& drivers() override { return *drivers_; }
   Launcher& launcher() override { return *launcher_; }
+  Station& station() override { return *station_; }
+  Surfaces& surfaces() override { return *surfaces_; }
   PowerManager* power_manager() override { return power_.get(); }
   int32_t shutdown() override { return registry_->flush_all(); }
 
@@ -60,6 +66,8 @@ class PrivateDevice final : public Device {
   std::unique_ptr<Registry> registry_;
   mutable std::mutex mutex_;
   Screen screen_;
+  std::unique_ptr<Station> station_;
+  std::unique_ptr<Surfaces> surfaces_;
   std::unique_ptr<Drivers> drivers_;
   std::unique_ptr<Launcher> launcher_;  // its watcher stops before the objects go
   std::unique_ptr<PowerManager> power_;  // its thread stops first

@@ -82,11 +82,14 @@ class Device {
   // Saves what must survive (the registry hive). Called at process exit for a private device.
   // ERROR_SUCCESS, or the error of a save that failed (the log says why).
   virtual int32_t shutdown() = 0;
-  // The window station of a device served by another process; null for a device in this
-  // process, whose station is the process's own (station.h).
-  virtual Station* served_station() { return nullptr; }
-  // Likewise the screen surface table (surfaces.h) of a served device; null for a local one.
-  virtual Surfaces* served_surfaces() { return nullptr; }
+  // The window station: the top-level windows of every process, the foreground, the work area
+  // and the navigation bar's titles (station.h).
+  virtual Station& station() = 0;
+  // The table of each process's screen surface (surfaces.h).
+  virtual Surfaces& surfaces() = 0;
+  // Whether the device is served by another process (a running handset) rather than kept in
+  // this one.
+  virtual bool is_remote() const { return false; }
   // The power manager of a device in this process (null when it was not started, and for a
   // device served by another process).
   virtual PowerManager* power_manager() { return nullptr; }

@@ -206,6 +206,20 @@ class LocalStation final : public Station {
     return waiting_.contains(process_id);
   }
 
+  void set_nav_title(uint64_t hwnd, const std::u16string& text) override {
+    std::lock_guard lock(mutex_);
+    std::erase_if(titles_, [&](const auto& t) { return !find_locked(t.first); });
+    if (text.empty()) titles_.erase(hwnd);
+    else titles_[hwnd] = text;
+  }
+
+  std::u16string nav_title(uint64_t hwnd) const override {
+    std::lock_guard lock(mutex_);
+    auto it = titles_.find(hwnd);
+    return it == titles_.end() ? std::u16string() : it->second;
+  }
+
+
  private:
   // Tells the listener of the foreground changes made so far, outside the station's lock and
   // in the order they were made.
@@ -298,18 +312,13 @@ class LocalStation final : public Station {
   std::recursive_mutex listener_mutex_;
   std::function<void(const ForegroundChange&)> listener_;
   std::set<uint32_t> waiting_;  // processes with the wait cursor set
+  std::map<uint64_t, std::u16string> titles_;  // navigation-bar titles by window
 };
 
 }  // namespace
 
 std::unique_ptr<Station> make_local_station() { return std::make_unique<LocalStation>(); }
 
-Station& station() {
-  // A process on a served device reaches that device's station.
-  if (Station* served = current().served_station()) return *served;
-  // Never destroyed: programs may still touch windows from their static destructors.
-  static Station* s = make_local_station().release();
-  return *s;
-}
+Station& station() { return current().station(); }
 
 }  // namespace ce::device

@@ -1,23 +1,14 @@
-// The navigation bar's titles: the text a program asked the bar to show (SHSetNavBarText) for
-// one of its top-level windows. The bar shows the title of the foreground window, or of the
-// nearest window up its owner chain that has one; without any, the foreground window's own
-// caption. Kept device-wide beside the window station, so that the compositor and `cectl
-// status` read what the programs set.
+// What the navigation bar shows: the title of the foreground window, or of the nearest window up
+// its owner chain that has one (Station::set_nav_title); without any, the foreground window's
+// own caption.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace ce::device {
 
-// Records `text` for the top-level window `hwnd`; an empty text forgets it. Titles of windows
-// the station no longer knows are dropped as they are found.
-void set_nav_bar_text(uint64_t hwnd, const std::u16string& text);
+class Station;
 
-// The title recorded for `hwnd` itself, if any (empty otherwise).
-std::u16string nav_bar_text(uint64_t hwnd);
-
-// What the navigation bar shows now, resolved against the station's foreground window.
-std::u16string nav_bar_title();
+std::u16string nav_bar_title(const Station& station);
 
 }  // namespace ce::device

@@ -112,18 +112,17 @@ class Station {
   virtual void set_wait_cursor(uint32_t process_id, bool shown) = 0;
   virtual bool wait_cursor(uint32_t process_id) const = 0;
 
-  // A station served by another process keeps the navigation-bar titles (nav_titles.h) there;
-  // a local one keeps them beside itself and answers nothing here.
-  virtual bool serves_nav_titles() const { return false; }
-  virtual void set_nav_title(uint64_t /*hwnd*/, const std::u16string& /*text*/) {}
-  virtual std::u16string nav_title(uint64_t /*hwnd*/) const { return {}; }
+  // The navigation bar's titles: the text a program asked the bar to show (SHSetNavBarText) for
+  // one of its top-level windows; an empty text forgets it. Titles of windows the station no
+  // longer knows are dropped as they are found. nav_title() is the title of `hwnd` itself, if any.
+  virtual void set_nav_title(uint64_t hwnd, const std::u16string& text) = 0;
+  virtual std::u16string nav_title(uint64_t hwnd) const = 0;
 };
 
 // A station kept in this process.
 std::unique_ptr<Station> make_local_station();
 
-// The process's window station. It lives as long as the process (window calls made by static
-// destructors at exit still find it).
+// The station of the process's device (current().station()).
 Station& station();
 
 }  // namespace ce::device

@@ -69,13 +69,7 @@ class LocalSurfaces final : public Surfaces {
 
 std::unique_ptr<Surfaces> make_local_surfaces() { return std::make_unique<LocalSurfaces>(); }
 
-Surfaces& surfaces() {
-  // A process on a served device reaches that device's table.
-  if (Surfaces* served = current().served_surfaces()) return *served;
-  // Never destroyed, like the window station.
-  static Surfaces* s = make_local_surfaces().release();
-  return *s;
-}
+Surfaces& surfaces() { return current().surfaces(); }
 
 std::string screen_surface_name(uint32_t pid) {
   return "/ce-screen-" + std::to_string(getuid()) + "-" + std::to_string(pid);

@@ -41,8 +41,7 @@ class Surfaces {
 
 std::unique_ptr<Surfaces> make_local_surfaces();
 
-// The process's surface table (the device's own in a private or served device). It lives as
-// long as the process.
+// The surface table of the process's device (current().surfaces()).
 Surfaces& surfaces();
 
 // The shared-memory name a process's screen surface takes: "/ce-screen-<uid>-<pid>".

@@ -29,10 +29,10 @@ class RemoteDevice final : public Device {
   Launcher& launcher() override { return *launcher_; }
   // The served device saves itself; a process has nothing of its own to save.
   int32_t shutdown() override { return 0; }
-  Station* served_station() override { return station_.get(); }
-  Surfaces* served_surfaces() override { return surfaces_.get(); }
+  Station& station() override { return *station_; }
+  Surfaces& surfaces() override { return *surfaces_; }
+  bool is_remote() const override { return true; }
 
-  Station& station() { return *station_; }
   Client& client() { return *client_; }
 
  private:

@@ -45,7 +45,6 @@ class RemoteStation final : public Station {
   void set_wait_cursor(uint32_t process_id, bool shown) override { call<M::StSetWaitCursor>(c_, process_id, shown); }
   bool wait_cursor(uint32_t process_id) const override { return call<M::StWaitCursor>(c_, process_id); }
 
-  bool serves_nav_titles() const override { return true; }
   void set_nav_title(uint64_t hwnd, const std::u16string& text) override { call<M::StSetNavTitle>(c_, hwnd, text); }
   std::u16string nav_title(uint64_t hwnd) const override { return call<M::StNavTitle>(c_, hwnd); }
 

@@ -27,7 +27,7 @@ std::vector<WindowNode> window_trees(Context& c) {
     answers[i] = c.server.question(*owners[i], push, tokens[i]);
   }
   const auto until = std::chrono::steady_clock::now() + c.server.options.answer_timeout;
-  const std::vector<TopLevelWindow> known = station().windows();
+  const std::vector<TopLevelWindow> known = c.device.station().windows();
   std::vector<WindowNode> all;
   for (size_t i = 0; i < owners.size(); ++i) {
     if (c.server.await(*owners[i], answers[i], tokens[i], until)) {
@@ -96,13 +96,13 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       return serve<M::ScreenSet>(in, out, [&](const Screen& s) { c.device.set_screen(s); });
     case M::Status:
       return serve<M::Status>(in, out, [&] {
-        Station& st = station();
+        Station& st = c.device.station();
         uint64_t fg = st.foreground();
         auto w = fg ? st.window(fg) : std::nullopt;
         // Without a power manager nothing ever turns the screen off.
         PowerManager* power = c.device.power_manager();
         return std::tuple{c.device.screen(), c.device.clock().is_virtual(), c.device.clock().now_ms(), fg,
-                          w ? w->process_id : 0, to_utf8(nav_bar_title()), !power || power->screen_on(),
+                          w ? w->process_id : 0, to_utf8(nav_bar_title(st)), !power || power->screen_on(),
                           w && st.wait_cursor(w->process_id)};
       });
     case M::WindowTrees:

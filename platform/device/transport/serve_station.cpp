@@ -5,7 +5,6 @@
 // itself.
 #include <windows.h>
 
-#include "device/station/nav_titles.h"
 #include "device/station/station.h"
 #include "device/transport/server_state.h"
 
@@ -30,7 +29,7 @@ void Server::State::foreground_moved(const ForegroundChange& change) {
 }
 
 bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
-  Station& st = station();
+  Station& st = c.device.station();
   using M = wire::Method;
   using wire::serve;
   // A change that moves the work area is announced to every process, or to every other one.
@@ -104,9 +103,9 @@ bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     case M::StWaitCursor:
       return serve<M::StWaitCursor>(in, out, [&](uint32_t pid) { return st.wait_cursor(pid); });
     case M::StSetNavTitle:
-      return serve<M::StSetNavTitle>(in, out, [&](uint64_t hwnd, const std::u16string& text) { set_nav_bar_text(hwnd, text); });
+      return serve<M::StSetNavTitle>(in, out, [&](uint64_t hwnd, const std::u16string& text) { st.set_nav_title(hwnd, text); });
     case M::StNavTitle:
-      return serve<M::StNavTitle>(in, out, [&](uint64_t hwnd) { return nav_bar_text(hwnd); });
+      return serve<M::StNavTitle>(in, out, [&](uint64_t hwnd) { return st.nav_title(hwnd); });
     default:
       return false;
   }

@@ -11,7 +11,7 @@ bool own(Context& c, uint32_t pid) { return c.owner.process && pid_t(pid) == c.o
 }  // namespace
 
 bool serve_surfaces(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
-  Surfaces& table = surfaces();
+  Surfaces& table = c.device.surfaces();
   using M = wire::Method;
   using wire::serve;
   switch (m) {
