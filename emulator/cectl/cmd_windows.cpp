@@ -8,8 +8,8 @@
 #include <map>
 
 #include "cectl.h"
-#include "device/transport/pointer_messages.h"
-#include "device/transport/push.h"
+#include "device/station/pointer_messages.h"
+#include "device/station/process_hooks.h"
 #include "device/transport/remote.h"
 
 namespace cectl {

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "device/core/device.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 #include "handset_screen.h"
 
 namespace {

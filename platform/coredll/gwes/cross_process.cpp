@@ -5,21 +5,21 @@
 
 #include <thread>
 
+#include "device/core/device.h"
+#include "device/station/pointer_messages.h"
 #include "device/station/station.h"
-#include "device/transport/pointer_messages.h"
-#include "device/transport/window_messages.h"
+#include "device/station/window_messages.h"
 
 namespace ce::gwes {
 namespace {
 
-namespace transport = device::transport;
-
 uint64_t number(HWND h) { return reinterpret_cast<uintptr_t>(h); }
 
-// The device this process runs on, when the handle may be another process's window there.
-transport::Client* client_for(HWND h) {
+// The device's messages, when the handle may be another process's window there.
+device::WindowMessages* messages_for(HWND h) {
   if (!h || is_local_handle(h)) return nullptr;
-  return transport::served_client();
+  device::WindowMessages& m = device::current().window_messages();
+  return m.reaches_other_processes() ? &m : nullptr;
 }
 
 // A pointer-carrying message for a window of another process: refused. A handle the station
@@ -33,13 +33,13 @@ void refuse(HWND h) {
 }  // namespace
 
 std::optional<BOOL> post_to_other_process(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-  transport::Client* client = client_for(h);
-  if (!client) return std::nullopt;
+  device::WindowMessages* messages = messages_for(h);
+  if (!messages) return std::nullopt;
   if (device::carries_pointer(m)) {
     refuse(h);
     return FALSE;
   }
-  if (!transport::post_to_window(*client, number(h), m, uint64_t(wp), int64_t(lp))) {
+  if (!messages->post(number(h), m, uint64_t(wp), int64_t(lp))) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
@@ -47,8 +47,8 @@ std::optional<BOOL> post_to_other_process(HWND h, UINT m, WPARAM wp, LPARAM lp) 
 }
 
 std::optional<LRESULT> send_to_other_process(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-  transport::Client* client = client_for(h);
-  if (!client) return std::nullopt;
+  device::WindowMessages* messages = messages_for(h);
+  if (!messages) return std::nullopt;
   if (device::carries_pointer(m)) {
     refuse(h);
     return 0;
@@ -65,7 +65,7 @@ std::optional<LRESULT> send_to_other_process(HWND h, UINT m, WPARAM wp, LPARAM l
   std::thread asker([=] {
     std::optional<int64_t> r;
     try {
-      r = transport::send_to_window(*client, number(h), m, uint64_t(wp), int64_t(lp));
+      r = messages->send(number(h), m, uint64_t(wp), int64_t(lp));
     } catch (const std::exception&) {
       // The device refused the request: no answer.
     }

@@ -1,6 +1,6 @@
 // Posting and sending to a window of another process, when the program runs on a served
 // device: the device hands the message to the window's process. Only messages whose
-// parameters are plain numbers cross; a pointer-carrying one (device/transport/
+// parameters are plain numbers cross; a pointer-carrying one (device/station/
 // pointer_messages.h) fails with ERROR_INVALID_PARAMETER.
 #pragma once
 

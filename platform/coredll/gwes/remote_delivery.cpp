@@ -11,7 +11,7 @@
 #include "coredll/gwes/state.h"
 #include "coredll/gwes/window_tree.h"
 #include "device/station/station.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 
 namespace ce::gwes {
 namespace {

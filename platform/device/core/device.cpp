@@ -17,6 +17,7 @@
 #include "device/power/power_manager.h"
 #include "device/registry/registry.h"
 #include "device/station/station.h"
+#include "device/station/window_messages.h"
 #include "device/surfaces/surfaces.h"
 
 namespace ce::device {
@@ -32,6 +33,7 @@ class PrivateDevice final : public Device {
         screen_(options.screen),
         station_(make_local_station()),
         surfaces_(make_local_surfaces()),
+        messages_(make_local_window_messages()),
         drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info, options.time_path)),
         launcher_(make_local_launcher(*this, *objects_, *log_, options)) {
     if (options.power_manager)
@@ -56,6 +58,7 @@ class PrivateDevice final : public Device {
   Launcher& launcher() override { return *launcher_; }
   Station& station() override { return *station_; }
   Surfaces& surfaces() override { return *surfaces_; }
+  WindowMessages& window_messages() override { return *messages_; }
   PowerManager* power_manager() override { return power_.get(); }
   int32_t shutdown() override { return registry_->flush_all(); }
 
@@ -68,6 +71,7 @@ class PrivateDevice final : public Device {
   Screen screen_;
   std::unique_ptr<Station> station_;
   std::unique_ptr<Surfaces> surfaces_;
+  std::unique_ptr<WindowMessages> messages_;
   std::unique_ptr<Drivers> drivers_;
   std::unique_ptr<Launcher> launcher_;  // its watcher stops before the objects go
   std::unique_ptr<PowerManager> power_;  // its thread stops first

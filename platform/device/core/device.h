@@ -24,6 +24,7 @@ class Drivers;   // drivers/drivers.h
 class Launcher;  // drivers/launcher.h
 class Station;   // station/station.h
 class Surfaces;  // surfaces/surfaces.h
+class WindowMessages;  // station/window_messages.h
 class PowerManager;  // power/power_manager.h
 
 // The screen as the display driver reports it.
@@ -87,6 +88,8 @@ class Device {
   virtual Station& station() = 0;
   // The table of each process's screen surface (surfaces.h).
   virtual Surfaces& surfaces() = 0;
+  // Messages for windows of other processes (window_messages.h).
+  virtual WindowMessages& window_messages() = 0;
   // Whether the device is served by another process (a running handset) rather than kept in
   // this one.
   virtual bool is_remote() const { return false; }

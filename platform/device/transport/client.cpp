@@ -9,7 +9,7 @@
 
 #include "device/kernel/clock.h"
 #include "device/transport/call.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 
 namespace ce::device::transport {
 namespace {

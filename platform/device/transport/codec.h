@@ -24,7 +24,7 @@
 #include "device/registry/registry.h"
 #include "device/station/station.h"
 #include "device/surfaces/surfaces.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 #include "device/transport/screen_control.h"
 #include "device/transport/wire.h"
 

@@ -31,6 +31,7 @@ class RemoteDevice final : public Device {
   int32_t shutdown() override { return 0; }
   Station& station() override { return *station_; }
   Surfaces& surfaces() override { return *surfaces_; }
+  WindowMessages& window_messages() override { return *messages_; }
   bool is_remote() const override { return true; }
 
   Client& client() { return *client_; }
@@ -45,6 +46,7 @@ class RemoteDevice final : public Device {
   std::unique_ptr<Drivers> drivers_;
   std::unique_ptr<Launcher> launcher_;
   std::unique_ptr<Surfaces> surfaces_;
+  std::unique_ptr<WindowMessages> messages_;
 };
 
 }  // namespace ce::device::transport

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "device/core/device.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 #include "device/transport/screen_control.h"
 
 namespace ce::device::transport {

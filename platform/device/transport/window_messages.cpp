@@ -1,24 +1,35 @@
 // Messages for a window of another process, asked of the served device.
-#include "device/transport/window_messages.h"
+#include "device/station/window_messages.h"
 
 #include "device/transport/remote.h"
-#include "device/transport/remote_device.h"
 
 namespace ce::device::transport {
+namespace {
 
-Client* served_client() {
-  auto* remote = dynamic_cast<RemoteDevice*>(&current());
-  return remote ? &remote->client() : nullptr;
-}
+using M = wire::Method;
 
-bool post_to_window(Client& client, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
-  return call<wire::Method::PostTo>(client, hwnd, msg, wparam, lparam);
-}
+class RemoteWindowMessages final : public WindowMessages {
+ public:
+  explicit RemoteWindowMessages(Client& c) : c_(c) {}
 
-std::optional<int64_t> send_to_window(Client& client, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) {
-  auto [ok, result] = call<wire::Method::SendTo>(client, hwnd, msg, wparam, lparam);
-  if (!ok) return std::nullopt;
-  return result;
+  bool reaches_other_processes() const override { return true; }
+  bool post(uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override {
+    return call<M::PostTo>(c_, hwnd, msg, wparam, lparam);
+  }
+  std::optional<int64_t> send(uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override {
+    auto [ok, result] = call<M::SendTo>(c_, hwnd, msg, wparam, lparam);
+    if (!ok) return std::nullopt;
+    return result;
+  }
+
+ private:
+  Client& c_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowMessages> make_remote_window_messages(Client& client) {
+  return std::make_unique<RemoteWindowMessages>(client);
 }
 
 }  // namespace ce::device::transport

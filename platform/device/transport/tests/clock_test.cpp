@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "device/kernel/clock.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 #include "served_fixture.h"
 
 namespace ce::device::transport {

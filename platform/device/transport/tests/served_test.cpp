@@ -10,7 +10,7 @@
 #include "device/registry/registry.h"
 #include "device/station/station.h"
 #include "device/transport/methods.h"
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 #include "device/transport/remote.h"
 #include "served_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "device/transport/push.h"
+#include "device/station/process_hooks.h"
 
 #include <mutex>
 
