@@ -26,24 +26,7 @@ std::vector<WindowLayer> window_layers(ce::device::Device& device) {
   return out;
 }
 
-constexpr uint32_t kCaptionOkButton = 0x80000000;  // WS_EX_CAPTIONOKBTN
-
-bool equal_ignoring_case(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = char16_t(x + 32);
-    if (y >= u'A' && y <= u'Z') y = char16_t(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-bool wants_ok_button(uint32_t ex_style, const std::u16string& class_name) {
-  return (ex_style & kCaptionOkButton) != 0 || equal_ignoring_case(class_name, u"PropertySheet");
-}
 
 DeviceScene::DeviceScene(ce::device::Device& device, ce::device::PowerManager* power,
                          std::optional<long long> boot_minutes)
@@ -58,7 +41,7 @@ Scene DeviceScene::scene() {
   s.foreground_hwnd = station.foreground();
   if (auto w = station.window(s.foreground_hwnd)) {
     s.foreground_pid = w->process_id;
-    s.bar.ok_button = wants_ok_button(w->ex_style, w->class_name);
+    s.bar.ok_button = w->ok_button;
     s.bar.title = ce::device::nav_bar_title(station);
     if (auto surface = device_.surfaces().surface(w->process_id))
       s.surface = SurfaceRef{surface->name, surface->width, surface->height, surface->damage};

@@ -33,8 +33,4 @@ class DeviceScene final : public SceneSource {
   std::optional<long long> boot_minutes_;
 };
 
-// Whether the navigation bar offers "ok" for a top-level window: it asks for the caption OK
-// button (WS_EX_CAPTIONOKBTN) or is a property sheet.
-bool wants_ok_button(uint32_t ex_style, const std::u16string& class_name);
-
 }  // namespace ce::screen

@@ -190,6 +190,8 @@ void publish_locked(const Window* w, bool added) {
   t.style = w->style;
   t.ex_style = w->ex_style;
   t.visible = (w->style & WS_VISIBLE) != 0;
+  // The caption's OK button is offered by the navigation bar.
+  t.ok_button = (w->ex_style & WS_EX_CAPTIONOKBTN) != 0;
   t.rect = {w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
   if (added) device::station().add_window(t);
   else device::station().update_window(t);

@@ -3,7 +3,12 @@
 //
 // Locking: every public function takes state().mutex while it reads or changes the state and
 // releases it before it calls a window procedure, the graphics layer or anything else that may
-// call back. Functions named *_locked expect the caller to hold the mutex and never call out.
+// call back. Functions named *_locked expect the caller to hold the mutex and never call a
+// window procedure or anything else that may call back. One reaches out: publish_locked tells
+// the device's station of a top-level window, which on a served device is a request on the
+// socket. It is made under the mutex so that the station sees each window's changes in the
+// order they were made, and it cannot call back: the device answers a station request without
+// waiting for any process (what it tells processes meanwhile is queued on their channels).
 // Window objects are shared: a window that is destroyed while someone still holds it stays a
 // valid object (marked destroyed) until that holder lets go.
 #pragma once
@@ -177,7 +182,7 @@ RECT window_rect_screen_locked(const Window* w);
 RECT client_rect_screen_locked(const Window* w);
 // The window a stylus at p (screen) reaches, or null (geometry.cpp).
 Window* window_at_locked(POINT p);
-// The station's record of a top-level window: added (on top) or updated.
+// The station's record of a top-level window: added (on top) or updated (see Locking above).
 void publish_locked(const Window* w, bool added = false);
 
 // Class text compare (ASCII case-insensitive).

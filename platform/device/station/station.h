@@ -36,6 +36,7 @@ struct TopLevelWindow {
   uint32_t ex_style = 0;
   bool visible = false;
   StationRect rect;  // screen pixels
+  bool ok_button = false;  // the navigation bar offers "ok" for it (the window system decides)
 };
 
 // The foreground moved from one window to another (either may be 0). `activate`: the device

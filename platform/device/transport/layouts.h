@@ -22,7 +22,7 @@ template <> struct Layout<TopLevelWindow> {
   static constexpr auto members = std::tuple{CE_MEMBER(T, hwnd),  CE_MEMBER(T, process_id), CE_MEMBER(T, thread_id),
                                              CE_MEMBER(T, owner), CE_MEMBER(T, class_name), CE_MEMBER(T, title),
                                              CE_MEMBER(T, style), CE_MEMBER(T, ex_style),   CE_MEMBER(T, visible),
-                                             CE_MEMBER(T, rect)};
+                                             CE_MEMBER(T, rect),  CE_MEMBER(T, ok_button)};
 };
 
 template <> struct Layout<ForegroundRequest> {

@@ -199,7 +199,7 @@ enum class Role : uint8_t {
   Controller = 2,  // the control command and tools: calls only, takes no part in the clock
 };
 
-inline constexpr uint32_t kProtocolVersion = 3;
+inline constexpr uint32_t kProtocolVersion = 4;
 
 // Answers that the device counts as handed to a process for the clock's idle accounting, as it
 // counts its pushes: the waits. Both ends must agree on this.
