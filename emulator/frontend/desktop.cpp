@@ -68,7 +68,7 @@ bool Desktop::open(std::string* error) {
     return false;
   }
   Frame f = compositor_.frame();
-  layout_ = frame_.layout(f.width, f.height);
+  layout_ = frame_.layout(f.width, f.height, frame_unit(compositor_.scene().dpi));
   int z = zoom_ == Zoom::Two ? 2 : 1;
   asked_w_ = layout_.width * z + (view_ ? view_->width() : 0);
   asked_h_ = std::max(layout_.height * z, view_ ? view_->height() : 0);
@@ -154,7 +154,7 @@ void Desktop::draw_help(Frame& out) {
 
 void Desktop::present() {
   Frame screen = compositor_.frame(&shown_);
-  FrameLayout l = frame_.layout(screen.width, screen.height);
+  FrameLayout l = frame_.layout(screen.width, screen.height, frame_unit(compositor_.scene().dpi));
   if (l.width != layout_.width || l.height != layout_.height) {
     layout_ = l;
     fit_window();  // a turned screen turns the handset

@@ -72,36 +72,47 @@ HandsetFrame::HandsetFrame()
       keypad_(decode<Picture>(art::keypad, art::keypad_size, "keypad", 0, 0, false)),
       map_(decode<Picture>(art::keypad_map, art::keypad_map_size, "keypad_map", keypad_.width, keypad_.height, true)) {}
 
-FrameLayout HandsetFrame::layout(int screen_width, int screen_height) const {
+int frame_unit(int dpi) { return std::clamp((dpi + 48) / 96, 1, 4); }
+
+FrameLayout HandsetFrame::layout(int screen_width, int screen_height, int unit) const {
   FrameLayout l;
-  l.width = std::max(screen_width, keypad_.width) + 2 * kSide;
-  l.height = kTop + screen_height + kGap + keypad_.height + kBottom;
+  const int u = l.unit = std::clamp(unit, 1, 4);
+  const int kw = keypad_.width * u, kh = keypad_.height * u;
+  l.width = std::max(screen_width, kw) + 2 * kSide * u;
+  l.height = (kTop + kGap + kBottom) * u + screen_height + kh;
   int sx = (l.width - screen_width) / 2;
-  l.screen = Rect{sx, kTop, sx + screen_width, kTop + screen_height};
-  int kx = (l.width - keypad_.width) / 2, ky = kTop + screen_height + kGap;
-  l.keypad = Rect{kx, ky, kx + keypad_.width, ky + keypad_.height};
+  l.screen = Rect{sx, kTop * u, sx + screen_width, kTop * u + screen_height};
+  int kx = (l.width - kw) / 2, ky = l.screen.bottom + kGap * u;
+  l.keypad = Rect{kx, ky, kx + kw, ky + kh};
   return l;
 }
 
 void HandsetFrame::draw(Frame& out, const FrameLayout& l, const Frame& screen, std::optional<HardwareButton> pressed,
                         std::optional<HardwareButton> hover) const {
   out = Frame(l.width, l.height, kBackdrop);
+  const int u = l.unit, corner = kCorner * u;
+  // The body's corners keep their size (times the unit); its middle row and column stretch.
+  auto source = [&](int v, int extent, int size) {
+    if (v < corner) return v / u;
+    if (v >= extent - corner) return size - 1 - (extent - 1 - v) / u;
+    return kCorner;
+  };
   for (int y = 0; y < l.height; ++y) {
-    int by = y < kCorner ? y : y >= l.height - kCorner ? body_.height - (l.height - y) : kCorner;
+    int by = source(y, l.height, body_.height);
     for (int x = 0; x < l.width; ++x) {
-      int bx = x < kCorner ? x : x >= l.width - kCorner ? body_.width - (l.width - x) : kCorner;
-      uint32_t c = body_.pixels[size_t(by * body_.width + bx)];
+      uint32_t c = body_.pixels[size_t(by * body_.width + source(x, l.width, body_.width))];
       if (c) out.at(x, y) = c;  // black: outside the rounded corners
     }
   }
   const Rect& s = l.screen;
-  out.fill(Rect{s.left - kWell, s.top - kWell, s.right + kWell, s.bottom + kWell}, kWellColour);
+  const int well = kWell * u;
+  out.fill(Rect{s.left - well, s.top - well, s.right + well, s.bottom + well}, kWellColour);
   for (int y = 0; y < std::min(s.height(), screen.height); ++y)
     std::copy_n(&screen.pixels[size_t(y * screen.width)], std::min(s.width(), screen.width), &out.at(s.left, s.top + y));
-  for (int y = 0; y < keypad_.height; ++y) {
-    for (int x = 0; x < keypad_.width; ++x) {
-      uint32_t c = keypad_.pixels[size_t(y * keypad_.width + x)];
-      uint32_t key = map_.pixels[size_t(y * map_.width + x)];
+  for (int y = 0; y < l.keypad.height(); ++y) {
+    for (int x = 0; x < l.keypad.width(); ++x) {
+      size_t at = size_t((y / u) * keypad_.width + x / u);
+      uint32_t c = keypad_.pixels[at], key = map_.pixels[at];
       if (key && pressed && key == uint32_t(*pressed) + 1) c = shade(c, -30);
       else if (key && hover && key == uint32_t(*hover) + 1) c = shade(c, 15);
       out.at(l.keypad.left + x, l.keypad.top + y) = c;
@@ -111,7 +122,7 @@ void HandsetFrame::draw(Frame& out, const FrameLayout& l, const Frame& screen, s
 
 std::optional<HardwareButton> HandsetFrame::hit(const FrameLayout& l, int x, int y) const {
   if (!l.keypad.contains(x, y)) return std::nullopt;
-  uint32_t key = map_.pixels[size_t((y - l.keypad.top) * map_.width + (x - l.keypad.left))];
+  uint32_t key = map_.pixels[size_t((y - l.keypad.top) / l.unit * map_.width + (x - l.keypad.left) / l.unit)];
   if (!key || key > uint32_t(HardwareButton::Power) + 1) return std::nullopt;
   return HardwareButton(key - 1);
 }
@@ -126,7 +137,9 @@ Rect HandsetFrame::button_box(const FrameLayout& l, HardwareButton button) const
     }
   }
   if (box.right <= box.left) return Rect{};
-  return Rect{l.keypad.left + box.left, l.keypad.top + box.top, l.keypad.left + box.right, l.keypad.top + box.bottom};
+  const int u = l.unit;
+  return Rect{l.keypad.left + box.left * u, l.keypad.top + box.top * u, l.keypad.left + box.right * u,
+              l.keypad.top + box.bottom * u};
 }
 
 }  // namespace ce::frontend

@@ -1,7 +1,7 @@
 // The handset drawn around the screen: its body (a nine-slice picture stretched to the screen's
 // size), a dark well around the screen, and the keypad below it with the direction pad, the soft
-// keys, ok, Today and power. Everything is in device pixels (one per screen pixel); the desktop
-// window scales the whole picture.
+// keys, ok, Today and power. Everything is in device pixels (one per screen pixel), the pictures
+// enlarged by a whole factor on a screen of high DPI; the desktop window scales the whole picture.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,11 @@ struct FrameLayout {
   int width = 0, height = 0;  // the whole handset
   ce::screen::Rect screen;    // where the screen shows
   ce::screen::Rect keypad;
+  int unit = 1;               // device pixels per pixel of the frame's pictures
 };
+
+// The frame's pictures are drawn for 96 DPI: a screen of 192 DPI gets them at twice the size.
+int frame_unit(int dpi);
 
 class HandsetFrame {
  public:
@@ -25,8 +29,8 @@ class HandsetFrame {
   // what the frame needs.
   HandsetFrame();
 
-  // The handset around a screen of this size.
-  FrameLayout layout(int screen_width, int screen_height) const;
+  // The handset around a screen of this size, its pictures `unit` times their size.
+  FrameLayout layout(int screen_width, int screen_height, int unit = 1) const;
   // Draws the handset with the screen's frame in it; the pressed button shows pressed, the one
   // under the pointer lit.
   void draw(ce::screen::Frame& out, const FrameLayout& layout, const ce::screen::Frame& screen,

@@ -265,6 +265,28 @@ TEST(HandsetFrame, EveryKeyOfTheFrameIsOnTheKeypadAndHitWhereItIsDrawn) {
   EXPECT_EQ(frame.hit(l, l.keypad.left, l.keypad.top), std::nullopt);
 }
 
+// On a screen of 192 DPI the frame is drawn at twice its size, whole pixels of its pictures.
+TEST(HandsetFrame, AHighDpiScreenGetsTheFrameAtAWholeMultiple) {
+  EXPECT_EQ(frame_unit(96), 1);
+  EXPECT_EQ(frame_unit(131), 1);
+  EXPECT_EQ(frame_unit(192), 2);
+  HandsetFrame frame;
+  FrameLayout one = frame.layout(240, 320), two = frame.layout(480, 640, 2);
+  EXPECT_EQ(two.screen, (ce::screen::Rect{28, 44, 508, 684}));
+  EXPECT_EQ(two.width, 2 * one.width);
+  EXPECT_EQ(two.height, 2 * one.height);
+  ce::screen::Frame small, big;
+  frame.draw(small, one, ce::screen::Frame(240, 320, 0x123456), std::nullopt, std::nullopt);
+  frame.draw(big, two, ce::screen::Frame(480, 640, 0x123456), std::nullopt, std::nullopt);
+  for (auto [x, y] : {std::pair{0, 0}, {3, 7}, {one.width / 2, 5}, {one.width - 1, one.height - 1}, {60, 400}})
+    EXPECT_EQ(big.at(2 * x + 1, 2 * y + 1), small.at(x, y)) << x << "," << y;
+  for (HardwareButton b : {HardwareButton::Up, HardwareButton::Ok, HardwareButton::Power}) {
+    ce::screen::Rect a = frame.button_box(one, b), c = frame.button_box(two, b);
+    EXPECT_EQ(c.width(), 2 * a.width());
+    EXPECT_EQ(frame.hit(two, (c.left + c.right) / 2, (c.top + c.bottom) / 2), b);
+  }
+}
+
 // The router refreshes the compositor before it routes input, and a screenshot does too: a frame
 // they composed is new to the window all the same.
 TEST_F(DesktopTest, AFrameComposedByAnotherRefreshIsShown) {
