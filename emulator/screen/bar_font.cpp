@@ -4,56 +4,13 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <optional>
+
+#include "base/font_family.h"
+#include "base/utf.h"
 
 namespace ce::screen {
-namespace {
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-struct Family {
-  const char* regular;
-  const char* bold;
-};
-constexpr Family kFamilies[] = {
-    {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"},
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-};
-
-bool same_outline(FT_Face a, FT_Face b) {
-  if (FT_Load_Char(a, 'B', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return false;
-  std::vector<FT_Vector> pa(a->glyph->outline.points, a->glyph->outline.points + a->glyph->outline.n_points);
-  if (FT_Load_Char(b, 'B', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return false;
-  const FT_Outline& ob = b->glyph->outline;
-  if (size_t(ob.n_points) != pa.size() || pa.empty()) return false;
-  for (size_t i = 0; i < pa.size(); ++i)
-    if (pa[i].x != ob.points[i].x || pa[i].y != ob.points[i].y) return false;
-  return true;
-}
-
-// UTF-16 to code points; a lone surrogate becomes U+FFFD.
-std::u32string code_points(const std::u16string& s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
-}  // namespace
-
 struct BarFont::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -67,28 +24,16 @@ struct BarFont::Impl {
 };
 
 BarFont::BarFont(int ppem, bool bold) : impl_(std::make_unique<Impl>()), ppem_(std::max(1, ppem)), bold_(bold) {
-  const Family* family = nullptr;
-  for (const Family& f : kFamilies)
-    if (exists(f.regular)) {
-      family = &f;
-      break;
-    }
-  if (!family) throw std::runtime_error("no font file for the navigation bar: install fonts-wine (Tahoma) or fonts-dejavu-core");
+  std::optional<FontFamily> family = find_font_family();
+  if (!family) throw std::runtime_error(std::string("no font file for the navigation bar: ") + kNoFontAdvice);
   if (FT_Init_FreeType(&impl_->library) != 0) throw std::runtime_error("the font engine did not start");
-  bool separate_bold = bold && exists(family->bold);
-  file_ = separate_bold ? family->bold : family->regular;
+  file_ = bold && !family->bold.empty() ? family->bold : family->regular;
   if (FT_New_Face(impl_->library, file_.c_str(), 0, &impl_->face) != 0) throw std::runtime_error("cannot open the font file " + file_);
   if (bold) {
     impl_->flags |= FT_LOAD_NO_BITMAP;
-    impl_->embolden = !separate_bold;
-    impl_->widen = !separate_bold;
-    if (separate_bold) {
-      FT_Face regular = nullptr;
-      if (FT_New_Face(impl_->library, family->regular, 0, &regular) == 0) {
-        impl_->embolden = same_outline(regular, impl_->face);
-        FT_Done_Face(regular);
-      }
-    }
+    BoldDrawing drawing = bold_drawing(*family);
+    impl_->embolden = drawing.embolden;
+    impl_->widen = drawing.widen;
   }
   FT_Set_Pixel_Sizes(impl_->face, 0, FT_UInt(ppem_));
   const FT_Size_Metrics& m = impl_->face->size->metrics;
@@ -105,14 +50,12 @@ const BarFont::Glyph& BarFont::glyph(char32_t ch) {
   if (FT_Load_Char(face, FT_ULong(ch), impl_->flags) == 0) {
     FT_GlyphSlot slot = face->glyph;
     if (impl_->embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-      FT_Pos x = FT_Pos(ppem_) * 64 / 12, y = x / 3;
-      FT_Outline_EmboldenXY(&slot->outline, x, y);
-      FT_Outline_Translate(&slot->outline, -x / 2, -y / 2);
+      embolden_outline(&slot->outline, bold_thickening(ppem_));
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
     const FT_Bitmap& bm = slot->bitmap;
     g.advance = int((slot->advance.x + 32) >> 6);
-    if (impl_->widen) g.advance += std::max(1, ppem_ / 12);
+    if (impl_->widen) g.advance += bold_widening(ppem_);
     g.left = slot->bitmap_left, g.top = slot->bitmap_top;
     g.width = int(bm.width), g.rows = int(bm.rows);
     g.coverage.resize(size_t(g.width) * size_t(g.rows));
@@ -131,14 +74,14 @@ const BarFont::Glyph& BarFont::glyph(char32_t ch) {
 
 int BarFont::width(const std::u16string& text) {
   int w = 0;
-  for (char32_t c : code_points(text)) w += glyph(c).advance;
+  for (char32_t c : to_utf32(text)) w += glyph(c).advance;
   return w;
 }
 
 void BarFont::draw(Frame& frame, int x, int baseline, const std::u16string& text, uint32_t colour, Rect clip) {
   clip.left = std::max(clip.left, 0), clip.top = std::max(clip.top, 0);
   clip.right = std::min(clip.right, frame.width), clip.bottom = std::min(clip.bottom, frame.height);
-  for (char32_t c : code_points(text)) {
+  for (char32_t c : to_utf32(text)) {
     const Glyph& g = glyph(c);
     for (int gy = 0; gy < g.rows; ++gy) {
       int py = baseline - g.top + gy;

@@ -37,5 +37,10 @@ TEST(Utf, IllFormedInputBecomesReplacementCharacters) {
   EXPECT_EQ(view16(u"ab\0cd"), u"ab");
 }
 
+TEST(Utf, CodePointsJoinSurrogatePairsAndReplaceLoneOnes) {
+  EXPECT_EQ(to_utf32(u"A\U0001F50B\u20ac"), U"A\U0001F50B\u20ac");
+  EXPECT_EQ(to_utf32(std::u16string{u'a', char16_t(0xD83D), u'b', char16_t(0xDD0B)}), U"a\uFFFDb\uFFFD");
+}
+
 }  // namespace
 }  // namespace ce

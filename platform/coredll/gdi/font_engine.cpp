@@ -12,8 +12,7 @@
 #include <new>
 #include <tuple>
 
-#include <sys/stat.h>
-
+#include "base/font_family.h"
 #include "coredll/gdi/errors.h"
 #include "coredll/gdi/stock.h"
 
@@ -36,45 +35,6 @@ class RealFont::Impl {
 
 namespace {
 
-bool exists(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-struct FontFiles {
-  std::string regular;
-  std::string bold;  // empty: embolden the regular face
-};
-
-FontFiles find_files() {
-  static const char* const kFamilies[][2] = {
-      {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"},
-      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-  };
-  for (auto& family : kFamilies)
-    if (exists(family[0])) return FontFiles{family[0], exists(family[1]) ? family[1] : ""};
-  return FontFiles{};
-}
-
-// Whether two font files carry the same outline for a letter: a bold file made by copying the
-// regular glyphs and widening only their advances needs its strokes thickened when rendered.
-bool same_outlines(FT_Library library, const std::string& a, const std::string& b) {
-  FT_Face fa = nullptr, fb = nullptr;
-  bool same = false;
-  if (FT_New_Face(library, a.c_str(), 0, &fa) == 0 && FT_New_Face(library, b.c_str(), 0, &fb) == 0 &&
-      FT_Load_Char(fa, 'B', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
-      FT_Load_Char(fb, 'B', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0) {
-    const FT_Outline& oa = fa->glyph->outline;
-    const FT_Outline& ob = fb->glyph->outline;
-    same = oa.n_points == ob.n_points && oa.n_points > 0;
-    for (int i = 0; same && i < oa.n_points; ++i)
-      same = oa.points[i].x == ob.points[i].x && oa.points[i].y == ob.points[i].y;
-  }
-  if (fa) FT_Done_Face(fa);
-  if (fb) FT_Done_Face(fb);
-  return same;
-}
-
 class Engine {
  public:
   RealFont* realize(const LOGFONTW& lf);
@@ -82,8 +42,7 @@ class Engine {
  private:
   FT_Library library_ = nullptr;
   bool tried_ = false;
-  bool thicken_bold_ = false;  // the bold file's outlines are the regular ones
-  FontFiles files_;
+  FontFamily family_;
   std::map<std::tuple<bool, int, int, bool>, std::unique_ptr<RealFont>> fonts_;
 };
 
@@ -105,14 +64,14 @@ RealFont::~RealFont() = default;
 RealFont* Engine::realize(const LOGFONTW& lf) {
   if (!tried_) {
     tried_ = true;
-    files_ = find_files();
-    if (files_.regular.empty()) {
-      fail(ERROR_FILE_NOT_FOUND, "no font file: install fonts-wine (Tahoma) or fonts-dejavu-core");
+    std::optional<FontFamily> family = find_font_family();
+    if (!family) {
+      fail(ERROR_FILE_NOT_FOUND, std::string("no font file: ") + kNoFontAdvice);
     } else if (FT_Init_FreeType(&library_) != 0) {
       library_ = nullptr;
       fail(ERROR_NOT_ENOUGH_MEMORY, "the font engine did not start");
-    } else if (!files_.bold.empty()) {
-      thicken_bold_ = same_outlines(library_, files_.regular, files_.bold);
+    } else {
+      family_ = *family;
     }
   }
   if (!library_) {
@@ -129,7 +88,7 @@ RealFont* Engine::realize(const LOGFONTW& lf) {
   if (it != fonts_.end()) return it->second.get();
 
   auto impl = std::make_unique<RealFont::Impl>();
-  const std::string& path = bold && !files_.bold.empty() ? files_.bold : files_.regular;
+  const std::string& path = bold && !family_.bold.empty() ? family_.bold : family_.regular;
   if (FT_New_Face(library_, path.c_str(), 0, &impl->face) != 0) {
     impl->face = nullptr;
     fail(ERROR_FILE_NOT_FOUND, "cannot open the font file " + path);
@@ -172,9 +131,10 @@ RealFont* Engine::realize(const LOGFONTW& lf) {
 
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(m.ppem));
   impl->load_flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
-  impl->embolden = bold && (files_.bold.empty() || thicken_bold_);
-  impl->widen = bold && files_.bold.empty();
-  if (impl->embolden && !impl->widen && FT_New_Face(library_, files_.regular.c_str(), 0, &impl->regular) != 0)
+  BoldDrawing drawing = bold_drawing(family_);
+  impl->embolden = bold && drawing.embolden;
+  impl->widen = bold && drawing.widen;
+  if (impl->embolden && !impl->widen && FT_New_Face(library_, family_.regular.c_str(), 0, &impl->regular) != 0)
     impl->regular = nullptr;
   if (bold || italic || width) impl->load_flags |= FT_LOAD_NO_BITMAP;
   if (italic || width) {
@@ -249,15 +209,14 @@ const Glyph& RealFont::glyph(char32_t ch) {
     FT_GlyphSlot slot = face->glyph;
     if (impl_->embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       // Strokes about a twelfth of the em wider, a little taller; centred on the old ones.
-      FT_Pos x = FT_Pos(metrics_.ppem) * 64 / 12, y = x / 3;
+      FT_Pos x = bold_thickening(metrics_.ppem);
       widen_to_bold_advance(*impl_, ch, slot, x);
-      FT_Outline_EmboldenXY(&slot->outline, x, y);
-      FT_Outline_Translate(&slot->outline, -x / 2, -y / 2);
+      embolden_outline(&slot->outline, x);
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
     const FT_Bitmap& bm = slot->bitmap;
     g.advance = int((slot->advance.x + 32) >> 6);
-    if (impl_->widen) g.advance += std::max(1, metrics_.ppem / 12);
+    if (impl_->widen) g.advance += bold_widening(metrics_.ppem);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.width = int(bm.width);
