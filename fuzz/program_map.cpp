@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "check.h"
-#include "device/drivers/device_path.h"
-#include "device/drivers/program_map.h"
+#include "device/processes/device_path.h"
+#include "device/processes/program_map.h"
 
 using ce::device::normalise_program_path;
 using ce::device::ProgramMap;

@@ -7,7 +7,7 @@
 
 #include "base/command_line.h"
 #include "cectl.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/objects.h"
 
 namespace cectl {

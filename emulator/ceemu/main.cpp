@@ -23,7 +23,7 @@
 
 #include "device/core/device.h"
 #include "device/core/screens.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/drivers/rotation_angle.h"
 #include "device/kernel/log.h"
 #include "device/registry/reg_text.h"

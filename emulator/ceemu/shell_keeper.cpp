@@ -1,6 +1,6 @@
 #include "shell_keeper.h"
 
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "device/core/device.h"
-#include "device/drivers/program_map.h"
+#include "device/processes/program_map.h"
 #include "device/kernel/log.h"
 #include "device/registry/registry.h"
 

@@ -8,7 +8,7 @@
 // the process with WinMain's result.
 #include <windows.h>
 
-#include "coredll/kernel/command_line.h"
+#include "coredll/processes/command_line.h"
 #include "coredll/modules/process_start.h"
 #include "startup/command_line.h"
 

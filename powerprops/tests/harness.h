@@ -45,7 +45,7 @@
 
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 
 namespace powerprops_test {
 

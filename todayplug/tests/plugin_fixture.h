@@ -24,7 +24,7 @@
 #include "coredll/gwes/tests/msg_recorder.h"
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "todayplug.h"
 
 namespace todayplug_test {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "device/core/device.h"
-#include "device/drivers/program_map.h"
+#include "device/processes/program_map.h"
 #include "device/kernel/log.h"
 #include "device/registry/registry.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/core/device.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "host_fixture.h"
 
 namespace shell_test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/core/device.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "host_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/window_tree.h"
 #include "coredll/gdi/surface.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 
 namespace ce::commctrl::testing {
 namespace {

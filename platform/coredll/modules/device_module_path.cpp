@@ -2,8 +2,8 @@
 
 #include "coredll/modules/module_names.h"
 #include "device/core/device.h"
-#include "device/drivers/device_path.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/device_path.h"
+#include "device/processes/launcher.h"
 
 namespace ce::modules {
 

@@ -10,7 +10,7 @@
 
 #include "device/core/screens.h"
 #include "device/drivers/drivers.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"

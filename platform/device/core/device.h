@@ -21,7 +21,7 @@ class Log;       // kernel/log.h
 class Objects;   // kernel/objects.h
 class Registry;  // registry/registry.h
 class Drivers;   // drivers/drivers.h
-class Launcher;  // drivers/launcher.h
+class Launcher;  // processes/launcher.h
 class Station;   // station/station.h
 class Surfaces;  // surfaces/surfaces.h
 class WindowMessages;  // station/window_messages.h
@@ -43,7 +43,7 @@ struct Screen {
 //              (core/screens.h); without a DPI, the handset's DPI for that size
 //   CE_ORIENTATION  the screen's orientation in degrees (0, 90, 180, 270) when CE_SCREEN gives
 //              the size it has in that orientation
-//   CE_PROGRAMS  path of the program map (drivers/program_map.h; absent: no programs)
+//   CE_PROGRAMS  path of the program map (processes/program_map.h; absent: no programs)
 //   CE_OEM_INFO  the OEM information text that names the handset model
 //   CE_TIME    path of the time file: the clock setting and the time zone (absent: in memory)
 struct BootOptions {

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "device/drivers/drivers.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/station/station.h"
 #include "device/surfaces/surfaces.h"

@@ -6,7 +6,7 @@
 
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
 #include "device/registry/registry.h"

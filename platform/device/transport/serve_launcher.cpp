@@ -1,7 +1,7 @@
 // Launcher requests. The caller gets the launch's reference on the process object (in its
 // ledger); the device keeps one more so that the process stays listed after it ended. A process
 // started on a virtual clock counts as busy until it has connected.
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/transport/server_state.h"
 
 namespace ce::device::transport {

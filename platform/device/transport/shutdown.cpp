@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/station/station.h"
 #include "device/transport/server_state.h"
 

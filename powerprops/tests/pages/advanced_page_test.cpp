@@ -7,7 +7,7 @@
 #include "coredll/gwes/gwes.h"
 #include "coredll/gwes/input.h"
 #include "base/utf.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/objects.h"
 #include "device/power/power_manager.h"
 #include "device/registry/registry.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "coredll/gwes/tests/msg_recorder.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "page_host.h"
 #include "powerprops.h"
 

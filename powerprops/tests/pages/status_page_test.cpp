@@ -7,7 +7,7 @@
 
 #include "bar_fields.h"
 #include "coredll/gwes/tests/msg_recorder.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "page_host.h"
 #include "status/status.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "device/core/device.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "support.h"
 
 namespace {

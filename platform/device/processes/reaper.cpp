@@ -1,4 +1,4 @@
-#include "device/drivers/reaper.h"
+#include "device/processes/reaper.h"
 
 #include <fcntl.h>
 #include <poll.h>

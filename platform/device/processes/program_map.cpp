@@ -1,11 +1,11 @@
-#include "device/drivers/program_map.h"
+#include "device/processes/program_map.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "device/drivers/device_path.h"
+#include "device/processes/device_path.h"
 
 namespace ce::device {
 namespace {

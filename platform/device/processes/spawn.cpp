@@ -1,4 +1,4 @@
-#include "device/drivers/spawn.h"
+#include "device/processes/spawn.h"
 
 #include <elf.h>
 #include <signal.h>

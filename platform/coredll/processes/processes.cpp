@@ -3,12 +3,12 @@
 
 #include <unistd.h>
 
-#include "coredll/devices/launch.h"
+#include "coredll/processes/launch.h"
 #include "coredll/kernel/handles.h"
 #include "device/core/device.h"
 #include "base/utf.h"
 #include "base/command_line.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/objects.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "coredll/devices/launch.h"
+#include "coredll/processes/launch.h"
 
 #include <memory>
 
 #include "coredll/kernel/device_object.h"
 #include "device/core/device.h"
 #include "base/utf.h"
-#include "device/drivers/launcher.h"
+#include "device/processes/launcher.h"
 #include "device/kernel/objects.h"
 
 namespace ce::devices {

@@ -1,4 +1,4 @@
-#include "coredll/kernel/command_line.h"
+#include "coredll/processes/command_line.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Device paths of programs: normalisation, bare names and paths that would leave the device.
 #include <gtest/gtest.h>
 
-#include "device/drivers/device_path.h"
+#include "device/processes/device_path.h"
 
 namespace {
 

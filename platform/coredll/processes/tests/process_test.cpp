@@ -10,8 +10,8 @@
 
 #include <gmock/gmock.h>
 
-#include "device/drivers/launcher.h"
-#include "fixture.h"
+#include "device/processes/launcher.h"
+#include "coredll/devices/tests/fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "device/drivers/program_map.h"
+#include "device/processes/program_map.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "coredll/devices/launch.h"
+#include "coredll/processes/launch.h"
 #include "base/ascii.h"
 #include "base/utf.h"
 

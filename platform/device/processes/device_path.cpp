@@ -1,4 +1,4 @@
-#include "device/drivers/device_path.h"
+#include "device/processes/device_path.h"
 
 #include "base/ascii.h"
 
