@@ -1,6 +1,6 @@
 #include "screen_link.h"
 
-#include "../shell/today_class.h"
+#include "programs/shell/today_class.h"
 #include "device/station/station.h"
 
 namespace ceemu {

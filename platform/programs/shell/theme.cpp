@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include "base/utf.h"
 
 namespace ce::shell {
 namespace {
@@ -47,7 +46,7 @@ std::u16string local_date_text() {
   std::strftime(text, sizeof text, "%A, %B %e, %Y", &local);
   std::string s(text);
   if (size_t twice = s.find("  "); twice != std::string::npos) s.erase(twice, 1);  // "%e" pads with a blank
-  return ce::to_utf16(s);
+  return std::u16string(s.begin(), s.end());  // the C locale's names are ASCII
 }
 
 Theme::~Theme() { release(); }
