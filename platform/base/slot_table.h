@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/invariant.h"
+
 namespace ce {
 
 template <class Pointer>  // std::unique_ptr<T> or std::shared_ptr<T>
@@ -40,6 +42,7 @@ class SlotTable {
     } else {
       return std::nullopt;
     }
+    CE_INVARIANT(!slots_[index].object, "a free slot holds no object");
     slots_[index].object = std::move(object);
     return Key{index, slots_[index].generation};
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/invariant.h"
 #include "coredll/gdi/pixels.h"
 
 namespace ce::gdi {
@@ -82,6 +83,19 @@ void build(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode, std
   }
 }
 
+// Whether rectangles are banded as build() leaves them: non-empty, sorted by top then left, and
+// no two overlapping.
+[[maybe_unused]] bool banded(const std::vector<RECT>& rects) {
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (ce::gdi::empty(rects[i])) return false;
+    if (i && (rects[i - 1].top > rects[i].top || (rects[i - 1].top == rects[i].top && rects[i - 1].left > rects[i].left)))
+      return false;
+    for (size_t j = i + 1; j < rects.size() && rects[j].top < rects[i].bottom; ++j)
+      if (rects[j].left < rects[i].right && rects[i].left < rects[j].right) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Region::Region(const RECT& rect) {
@@ -94,6 +108,7 @@ Region Region::from_rects(const std::vector<RECT>& rects) {
     if (!ce::gdi::empty(r)) valid.push_back(r);
   Region out;
   build(valid, {}, RGN_OR, out.rects_);
+  CE_INVARIANT(banded(out.rects_), "a region's rectangles are banded");
   return out;
 }
 
@@ -101,6 +116,7 @@ Region Region::combine(const Region& a, const Region& b, int mode) {
   if (mode == RGN_COPY) return a;
   Region out;
   build(a.rects_, b.rects_, mode, out.rects_);
+  CE_INVARIANT(banded(out.rects_), "a region's rectangles are banded");
   return out;
 }
 

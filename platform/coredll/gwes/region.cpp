@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/invariant.h"
+
 namespace ce::gwes {
 
 bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -27,6 +29,16 @@ void cut(const RECT& a, const RECT& b, std::vector<RECT>& out) {
   if (i.bottom < a.bottom) out.push_back(RECT{a.left, i.bottom, a.right, a.bottom});
   if (a.left < i.left) out.push_back(RECT{a.left, i.top, i.left, i.bottom});
   if (i.right < a.right) out.push_back(RECT{i.right, i.top, a.right, i.bottom});
+}
+
+// Whether the rectangles are non-empty and no two overlap, as every operation leaves them.
+[[maybe_unused]] bool disjoint(const std::vector<RECT>& rects) {
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (rect_empty(rects[i])) return false;
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      if (!rect_empty(rect_intersect(rects[i], rects[j]))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -58,6 +70,7 @@ void Region::add(const RECT& r) {
     if (pieces.empty()) return;
   }
   rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+  CE_INVARIANT(disjoint(rects_), "a region's rectangles are disjoint");
 }
 
 void Region::add(const Region& r) {
@@ -69,6 +82,7 @@ void Region::subtract(const RECT& r) {
   std::vector<RECT> next;
   for (const RECT& have : rects_) cut(have, r, next);
   rects_.swap(next);
+  CE_INVARIANT(disjoint(rects_), "a region's rectangles are disjoint");
 }
 
 void Region::subtract(const Region& r) {
