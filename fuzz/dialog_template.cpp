@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "check.h"
-#include "coredll/dialogs/template.h"
+#include "coredll/internal/dialog_template.h"
 
 using namespace ce::dialogs;
 

@@ -11,8 +11,7 @@
 #include <map>
 #include <mutex>
 
-#include "coredll/gwes/gwes.h"
-#include "device/station/station.h"
+#include "coredll/internal/window_manager.h"
 
 namespace ce::aygshell {
 namespace {
@@ -47,7 +46,7 @@ int scaled(int pixels96) { return (pixels96 * dpi() + 48) / 96; }
 // window is told; the device tells the other processes.
 void update_work_area(HWND hwnd, bool shown) {
   RECT before = ce::gwes::work_area();
-  ce::device::station().set_menu_bar(reinterpret_cast<uintptr_t>(hwnd), shown ? menu_bar_height() : 0);
+  ce::gwes::set_menu_bar_height(hwnd, shown ? menu_bar_height() : 0);
   RECT after = ce::gwes::work_area();
   if (!EqualRect(&before, &after)) ce::gwes::follow_work_area();
 }

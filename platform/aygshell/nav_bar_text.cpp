@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <aygshell.h>
 
-#include "coredll/gwes/nav_bar.h"
+#include "coredll/internal/nav_bar.h"
 #include "base/utf.h"
 
 extern "C" BOOL WINAPI SHSetNavBarText(HWND hwndRequester, LPCWSTR pszText) {

@@ -1,12 +1,11 @@
 #include "aygshell/shell_common.h"
 
-#include "device/core/device.h"
-#include "device/kernel/log.h"
+#include "coredll/internal/log.h"
 
 namespace ce::aygshell {
 
 BOOL refuse(DWORD error, const std::string& text) {
-  ce::device::current().log().write("aygshell: " + text);
+  ce::internal::write_log("aygshell: " + text);
   SetLastError(error);
   return FALSE;
 }

@@ -6,7 +6,7 @@
 
 #include "commctrl/classes.h"
 #include "commctrl/sheet_protocol.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 
 namespace ce::commctrl {
 namespace {

@@ -5,9 +5,8 @@
 
 #include "commctrl/sheet.h"
 #include "commctrl/sheet_layout.h"
-#include "device/core/device.h"
 #include "base/utf.h"
-#include "device/kernel/log.h"
+#include "coredll/internal/log.h"
 
 namespace ce::commctrl {
 namespace {
@@ -41,7 +40,7 @@ int scaled(int pixels96) {
   return (pixels96 * (dpi > 0 ? dpi : 96) + 48) / 96;
 }
 
-void log_line(const std::string& text) { ce::device::current().log().write("sheet: " + text); }
+void log_line(const std::string& text) { ce::internal::write_log("sheet: " + text); }
 
 void load_link_text(Sheet& sheet) {
   if (!sheet.callback) return;

@@ -4,8 +4,7 @@
 #include <span>
 
 #include "commctrl/sheet.h"
-#include "coredll/dialogs/dialog.h"
-#include "coredll/dialogs/template.h"
+#include "coredll/internal/dialog_template.h"
 #include "base/utf.h"
 
 namespace ce::commctrl {

@@ -2,7 +2,7 @@
 // use, created at WM_NCCREATE and dropped at WM_NCDESTROY.
 #pragma once
 
-#include "coredll/controls/control_state.h"
+#include "coredll/internal/control_state.h"
 
 namespace ce::commctrl {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "coredll/dialogs/template.h"
+#include "coredll/internal/dialog_template.h"
 #include "device/core/device.h"
 #include "base/utf.h"
 #include "device/registry/registry.h"

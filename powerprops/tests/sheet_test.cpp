@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "device/core/screens.h"
 #include "harness.h"
 #include "powerprops.h"

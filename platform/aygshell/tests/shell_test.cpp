@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "coredll/dialogs/tests/template_builder.h"
-#include "coredll/gwes/nav_bar.h"
+#include "coredll/internal/nav_bar.h"
 #include "coredll/gwes/tests/support.h"
 #include "base/utf.h"
 

@@ -4,7 +4,7 @@
 // WM_COMMAND with BN_CLICKED.
 #include "coredll/controls/button.h"
 
-#include "coredll/controls/control_state.h"
+#include "coredll/internal/control_state.h"
 #include "coredll/controls/controls.h"
 #include "coredll/controls/drawing.h"
 

@@ -4,7 +4,7 @@
 #include "coredll/controls/button.h"
 #include "coredll/controls/combo.h"
 #include "coredll/controls/controls.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 
 namespace ce::controls {
 namespace {

@@ -6,7 +6,7 @@
 #include "coredll/controls/combo.h"
 #include "coredll/controls/controls.h"
 #include "coredll/controls/drawing.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 
 namespace ce::controls {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "coredll/controls/combo.h"
-#include "coredll/controls/control_state.h"
+#include "coredll/internal/control_state.h"
 #include "coredll/controls/controls.h"
 #include "coredll/controls/drawing.h"
 #include "base/utf.h"

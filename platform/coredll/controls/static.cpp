@@ -2,7 +2,7 @@
 // aligned, wrapped at words unless SS_LEFTNOWORDWRAP; SS_NOTIFY reports taps as STN_CLICKED.
 #include "coredll/controls/controls.h"
 
-#include "coredll/controls/control_state.h"
+#include "coredll/internal/control_state.h"
 #include "coredll/controls/drawing.h"
 
 namespace ce::controls {

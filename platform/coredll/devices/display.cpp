@@ -3,7 +3,7 @@
 // other processes.
 #include <windows.h>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
 

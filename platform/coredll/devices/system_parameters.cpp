@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "device/core/device.h"
 #include "base/utf.h"
 #include "device/drivers/drivers.h"

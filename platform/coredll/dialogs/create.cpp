@@ -5,8 +5,8 @@
 
 #include "coredll/controls/controls.h"
 #include "coredll/dialogs/dialog.h"
-#include "coredll/dialogs/template.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/dialog_template.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/nonclient.h"
 #include "base/utf.h"
 

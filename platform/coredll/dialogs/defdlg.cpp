@@ -3,9 +3,9 @@
 // own result for the messages whose result is a value (WM_CTLCOLOR* brushes, WM_INITDIALOG).
 #include <mutex>
 
-#include "coredll/controls/control_state.h"
+#include "coredll/internal/control_state.h"
 #include "coredll/dialogs/dialog.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 
 namespace ce::dialogs {
 namespace {

@@ -44,9 +44,6 @@ HWND create_dialog(HINSTANCE instance, std::span<const uint8_t> bytes, HWND pare
 // The template bytes of a dialog resource; empty (last error set) when it cannot be found.
 std::span<const uint8_t> find_dialog_resource(HINSTANCE instance, LPCWSTR name);
 
-// The bytes a template passed by address may occupy: up to the end of the module image that
-// contains it, or, for a template built in memory, as far as its own fields say.
-std::span<const uint8_t> template_at(const void* address);
 
 // One line of the device log: "dialog: " and the text.
 void log_line(const std::string& text);

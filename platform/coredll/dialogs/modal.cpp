@@ -1,6 +1,7 @@
 // Modal dialogs: the owner is disabled while the dialog runs its own message loop (with the
 // dialog keys), and EndDialog ends the loop with the result DialogBox returns.
 #include "coredll/dialogs/dialog.h"
+#include "coredll/internal/dialog_template.h"
 #include "base/utf.h"
 
 namespace ce::dialogs {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "coredll/dialogs/dialog.h"
+#include "coredll/internal/dialog_template.h"
 #include "coredll/modules/image.h"
 #include "coredll/modules/resources.h"
 #include "device/core/device.h"

@@ -1,5 +1,5 @@
 // Reads a dialog template field by field, checking every read against the end of the bytes.
-#include "coredll/dialogs/template.h"
+#include "coredll/internal/dialog_template.h"
 
 #include <windows.h>
 

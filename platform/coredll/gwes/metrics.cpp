@@ -1,7 +1,7 @@
 // GetSystemMetrics and the work area.
 #include <windows.h>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/metrics.h"
 #include "device/core/device.h"
 #include "device/station/station.h"
@@ -16,6 +16,10 @@ int scale_to_dpi(int pixels96) {
 RECT work_area() {
   device::StationRect r = device::station().work_area();
   return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+void set_menu_bar_height(HWND bar, int height) {
+  device::station().set_menu_bar(reinterpret_cast<uintptr_t>(bar), height);
 }
 
 }  // namespace ce::gwes

@@ -1,4 +1,4 @@
-#include "coredll/gwes/nav_bar.h"
+#include "coredll/internal/nav_bar.h"
 
 #include "coredll/gwes/state.h"
 #include "device/station/nav_titles.h"

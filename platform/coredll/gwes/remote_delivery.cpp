@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "coredll/gwes/activation.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/state.h"
 #include "coredll/gwes/window_tree.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "coredll/gdi/surface.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/paint.h"
 #include "device/core/device.h"
 

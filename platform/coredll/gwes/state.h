@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "base/slot_table.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/region.h"
 
 namespace ce::gwes {

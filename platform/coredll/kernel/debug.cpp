@@ -5,9 +5,12 @@
 #include <string>
 
 #include "coredll/crt/format.h"
+#include "coredll/internal/log.h"
 #include "device/core/device.h"
 #include "base/utf.h"
 #include "device/kernel/log.h"
+
+void ce::internal::write_log(const std::string& line) { ce::device::current().log().write(line); }
 
 extern "C" void WINAPI OutputDebugStringW(LPCWSTR lpOutputString) {
   if (!lpOutputString) return;

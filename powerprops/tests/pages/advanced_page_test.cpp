@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/input.h"
 #include "base/utf.h"
 #include "device/processes/launcher.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "coredll/gdi/surface.h"
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/tests/support.h"
 #include "base/utf.h"
 #include "device/kernel/clock.h"

@@ -2,7 +2,7 @@
 // work area and unknown actions.
 #include <gmock/gmock.h>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "base/utf.h"
 #include "fixture.h"
 

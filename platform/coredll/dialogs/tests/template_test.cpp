@@ -1,5 +1,5 @@
 // The template reader: every field form, item alignment, and refusal of damaged templates.
-#include "coredll/dialogs/template.h"
+#include "coredll/internal/dialog_template.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 
 namespace ce::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "coredll/gwes/gwes.h"
+#include "coredll/internal/window_manager.h"
 #include "coredll/gwes/tests/msg_recorder.h"
 #include "coredll/gwes/tests/support.h"
 

@@ -35,6 +35,10 @@ CallInfo current_call();
 
 // The work area: the screen below the navigation bar and above the menu bar, in pixels.
 RECT work_area();
+// Keeps (or, for a height of 0, gives back) the strip along the bottom of the screen that the
+// menu bar `bar` takes from the work area; the device forgets it when the bar's window or
+// process goes.
+void set_menu_bar_height(HWND bar, int height);
 
 // The display turned (the device's screen already has its new size): the screen surface takes
 // that size; maximised top-level windows take the new work area, and windows that filled the

@@ -68,4 +68,8 @@ TemplateResult parse_dialog_template(std::span<const uint8_t> bytes);
 // The predefined class an ordinal of an item's class field stands for, or null.
 const char16_t* predefined_class_name(uint16_t ordinal);
 
+// The bytes a template passed by address may occupy: up to the end of the module image that
+// contains it, or, for a template built in memory, as far as its own fields say.
+std::span<const uint8_t> template_at(const void* address);
+
 }  // namespace ce::dialogs
