@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "base/ascii.h"
 #include "device/core/device.h"
 #include "device/station/station.h"
 #include "device/station/succession.h"
@@ -14,14 +15,7 @@ namespace {
 
 // Class names compare without regard to case (ASCII letters), as the platform does.
 bool same_class(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
-    if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
-    if (x != y) return false;
-  }
-  return true;
+  return ascii_iequal(std::u16string_view(a), std::u16string_view(b));
 }
 
 class LocalStation final : public Station {
