@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config python3
   googletest libbenchmark-dev
   llvm-14 clang-14 libclang-rt-14-dev
   mingw-w64-i686-dev
