@@ -42,12 +42,14 @@ class ProcessInput final : public ce::screen::InputTarget {
     deliver(e);
   }
   void post(uint32_t, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override {
-    if (const auto& post = ce::device::process_hooks().post) post(hwnd, msg, wparam, lparam);
+    auto hooks = ce::device::process_hooks();
+    if (hooks->post) hooks->post(hwnd, msg, wparam, lparam);
   }
 
  private:
   static void deliver(const InputEvent& e) {
-    if (const auto& input = ce::device::process_hooks().input) input(e);
+    auto hooks = ce::device::process_hooks();
+    if (hooks->input) hooks->input(e);
   }
 };
 

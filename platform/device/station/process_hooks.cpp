@@ -7,7 +7,7 @@ namespace {
 
 struct Registered {
   std::mutex mutex;
-  ProcessHooks hooks;
+  std::shared_ptr<const ProcessHooks> hooks = std::make_shared<const ProcessHooks>();
 };
 
 Registered& registered() {
@@ -18,11 +18,12 @@ Registered& registered() {
 }  // namespace
 
 void set_process_hooks(ProcessHooks hooks) {
+  auto fresh = std::make_shared<const ProcessHooks>(std::move(hooks));
   std::lock_guard lock(registered().mutex);
-  registered().hooks = std::move(hooks);
+  registered().hooks.swap(fresh);
 }
 
-const ProcessHooks& process_hooks() {
+std::shared_ptr<const ProcessHooks> process_hooks() {
   std::lock_guard lock(registered().mutex);
   return registered().hooks;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ struct ProcessHooks {
 
 // Registers the hooks of this process (the window manager does it once as it loads).
 void set_process_hooks(ProcessHooks hooks);
-const ProcessHooks& process_hooks();
+// The hooks registered now. A caller that holds them keeps them alive: hooks replaced while a
+// push is being delivered go only once that delivery is done.
+std::shared_ptr<const ProcessHooks> process_hooks();
 
 }  // namespace ce::device

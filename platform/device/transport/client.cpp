@@ -222,7 +222,9 @@ void Client::deliver() {
     wire::Frame f = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    const ProcessHooks& hooks = process_hooks();
+    // Held for the whole delivery: hooks replaced meanwhile stay alive until it is done.
+    const std::shared_ptr<const ProcessHooks> registered = process_hooks();
+    const ProcessHooks& hooks = *registered;
     try {
       wire::Reader r(f, std::string("push ") + (wire::method_name(f.method) ? wire::method_name(f.method) : "?"));
       using M = wire::Method;

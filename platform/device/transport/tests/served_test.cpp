@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <windows.h>
 
+#include <condition_variable>
 #include <mutex>
 
 #include "device/drivers/rotation_angle.h"
@@ -272,6 +273,37 @@ TEST_F(ServedDevice, HardwareTurnsStoreTheAngleAndReachEveryProcess) {
   set_process_hooks({});
   std::lock_guard lock(mutex);
   EXPECT_EQ(heard, std::vector<uint64_t>(3, SETTINGCHANGE_RESET));
+}
+
+// The hooks may be replaced while a push is being delivered to the old ones: those stay alive
+// until that delivery is done. The hook reads its capture only after the replacement.
+TEST_F(ServedDevice, HooksReplacedDuringADeliveryLiveUntilItEnds) {
+  struct Delivery {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool inside = false, go_on = false, done = false;
+  } d;
+  ProcessHooks hooks;
+  hooks.post = [s = &d](uint64_t, uint32_t msg, uint64_t, int64_t) {
+    std::unique_lock lock(s->mutex);
+    s->inside = true;
+    s->cv.notify_all();
+    s->cv.wait(lock, [s] { return s->go_on; });
+    s->done = msg == 0x8002;
+    s->cv.notify_all();
+    return true;
+  };
+  set_process_hooks(hooks);
+  RemoteDevice process(server_->socket_path(), wire::Role::Channel);
+  ASSERT_TRUE(server_->push_post(uint32_t(::getpid()), 1, 0x8002, 0, 0));
+  std::unique_lock lock(d.mutex);
+  ASSERT_TRUE(d.cv.wait_for(lock, std::chrono::seconds(5), [&] { return d.inside; }));
+  set_process_hooks({});
+  d.go_on = true;
+  d.cv.notify_all();
+  EXPECT_TRUE(d.cv.wait_for(lock, std::chrono::seconds(5), [&] { return d.done; }));
+  lock.unlock();
+  process.clock().leave();
 }
 
 // A process that does not answer in time is listed with what the device knows of it, marked as
