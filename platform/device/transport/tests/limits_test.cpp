@@ -268,9 +268,12 @@ TEST_F(ServedLimits, IdleConnectionsTakeNoThreadEach) {
 // connections that wait are served once descriptors are free again.
 TEST_F(ServedLimits, RunningOutOfDescriptorsNeitherSpinsNorStopsTheDevice) {
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' run-time opens descriptors of its own to check memory, and takes failing to
-  // open them for a fault of the program.
-  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+  // Not a fault of the device: the sanitized build's check of member calls on polymorphic objects
+  // (UBSan's vptr check) looks the object's type up in a small cache, and on a miss first finds
+  // out whether the object's memory is readable by writing it to a pipe. With no descriptor left
+  // for that pipe, it takes the live log the loop writes to when accept fails for an object with
+  // an invalid vptr and ends the test.
+  GTEST_SKIP() << "the sanitizers' vptr check needs descriptors of its own";
 #endif
   auto good = controller();
   rlimit saved{};
