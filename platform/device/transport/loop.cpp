@@ -380,6 +380,13 @@ void Loop::end(Session& s) {
     s.watched = false;
   }
   session_ended(st_, s);
+  // What it held is given back before it closes: a peer that saw it close and goes on (on this
+  // connection's room, or its share of unfinished frames) must find them free.
+  st_.held_bytes -= s.held;
+  s.held = 0;
+  s.in.clear();
+  s.in_start = 0;
+  --st_.open_sessions;
   {
     // What the socket still takes is written before it closes (the reply to quit, at shutdown).
     std::lock_guard lock(s.out_mutex);
@@ -388,11 +395,6 @@ void Loop::end(Session& s) {
     s.out.clear();
     s.fd.reset();
   }
-  st_.held_bytes -= s.held;
-  s.held = 0;
-  s.in.clear();
-  s.in_start = 0;
-  --st_.open_sessions;
   sessions_.erase(s.id);
 }
 
