@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "base/region.h"
 #include "coredll/gdi/bitmap.h"
 #include "coredll/gdi/handles.h"
 #include "coredll/gdi/objects.h"
 #include "coredll/gdi/pixels.h"
-#include "coredll/gdi/region.h"
 #include "coredll/gdi/surface.h"
 
 namespace ce::gdi {

@@ -237,7 +237,7 @@ int WINAPI GetClipBox(HDC hdc, LPRECT rect) {
     return ERROR;
   }
   Region clip = dc->clip_region();
-  *rect = clip.box();
+  *rect = clip.bounds();
   return clip.type();
 }
 

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/region.h"
 #include "coredll/gdi/handles.h"
-#include "coredll/gdi/region.h"
 
 namespace ce::gdi {
+
+using ce::Region;  // region objects and clipping use the runtime's one region
 
 class RealFont;
 

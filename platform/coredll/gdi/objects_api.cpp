@@ -181,7 +181,7 @@ int WINAPI GetRgnBox(HRGN h, LPRECT box) {
   auto guard = lock();
   RegionObject* r = find_as<RegionObject>(h);
   if (!r || !box) return ERROR;
-  *box = r->region.box();
+  *box = r->region.bounds();
   return r->region.type();
 }
 

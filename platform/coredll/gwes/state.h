@@ -26,11 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "base/region.h"
 #include "base/slot_table.h"
 #include "coredll/internal/window_manager.h"
-#include "coredll/gwes/region.h"
 
 namespace ce::gwes {
+
+// The runtime's one region and its rectangle helpers, used unqualified by the window manager.
+using ce::Region;
+using ce::rect_empty;
+using ce::rect_intersect;
+using ce::rect_offset;
 
 struct WindowClass {
   std::u16string name;

@@ -1,13 +1,48 @@
-#include "coredll/gdi/region.h"
+#include "base/region.h"
 
 #include <algorithm>
 
 #include "base/invariant.h"
-#include "coredll/gdi/pixels.h"
 
-namespace ce::gdi {
+namespace ce {
+
+bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT rect_intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (rect_empty(r)) return RECT{0, 0, 0, 0};
+  return r;
+}
+
+RECT rect_offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
 namespace {
 
+// The parts of `a` outside `b`: at most four rectangles.
+void cut(const RECT& a, const RECT& b, std::vector<RECT>& out) {
+  RECT i = rect_intersect(a, b);
+  if (rect_empty(i)) {
+    out.push_back(a);
+    return;
+  }
+  if (a.top < i.top) out.push_back(RECT{a.left, a.top, a.right, i.top});
+  if (i.bottom < a.bottom) out.push_back(RECT{a.left, i.bottom, a.right, a.bottom});
+  if (a.left < i.left) out.push_back(RECT{a.left, i.top, i.left, i.bottom});
+  if (i.right < a.right) out.push_back(RECT{i.right, i.top, a.right, i.bottom});
+}
+
+// Whether the rectangles are non-empty and no two overlap, as every operation leaves them.
+[[maybe_unused]] bool disjoint(const std::vector<RECT>& rects) {
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (rect_empty(rects[i])) return false;
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      if (!rect_empty(rect_intersect(rects[i], rects[j]))) return false;
+  }
+  return true;
+}
+
+// Banded construction: the plane is cut into bands at every top and bottom, each band's runs
+// are combined, and a band with the same runs as the one just above extends it.
 using Spans = std::vector<std::pair<LONG, LONG>>;  // sorted, disjoint [left, right) runs
 
 // The runs a set of rectangles covers within the band [y0, y1), merged.
@@ -87,7 +122,7 @@ void build(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode, std
 // no two overlapping.
 [[maybe_unused]] bool banded(const std::vector<RECT>& rects) {
   for (size_t i = 0; i < rects.size(); ++i) {
-    if (ce::gdi::empty(rects[i])) return false;
+    if (rect_empty(rects[i])) return false;
     if (i && (rects[i - 1].top > rects[i].top || (rects[i - 1].top == rects[i].top && rects[i - 1].left > rects[i].left)))
       return false;
     for (size_t j = i + 1; j < rects.size() && rects[j].top < rects[i].bottom; ++j)
@@ -98,14 +133,80 @@ void build(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode, std
 
 }  // namespace
 
-Region::Region(const RECT& rect) {
-  if (!ce::gdi::empty(rect)) rects_.push_back(rect);
+RECT Region::bounds() const {
+  if (rects_.empty()) return RECT{0, 0, 0, 0};
+  RECT b = rects_.front();
+  for (const RECT& r : rects_) {
+    b.left = std::min(b.left, r.left);
+    b.top = std::min(b.top, r.top);
+    b.right = std::max(b.right, r.right);
+    b.bottom = std::max(b.bottom, r.bottom);
+  }
+  return b;
+}
+
+bool Region::contains(int x, int y) const {
+  return std::any_of(rects_.begin(), rects_.end(),
+                     [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+}
+
+void Region::add(const RECT& r) {
+  if (rect_empty(r)) return;
+  std::vector<RECT> pieces{r};
+  for (const RECT& have : rects_) {
+    std::vector<RECT> next;
+    for (const RECT& p : pieces) cut(p, have, next);
+    pieces.swap(next);
+    if (pieces.empty()) return;
+  }
+  rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+  CE_INVARIANT(disjoint(rects_), "a region's rectangles are disjoint");
+}
+
+void Region::add(const Region& r) {
+  for (const RECT& x : r.rects_) add(x);
+}
+
+void Region::subtract(const RECT& r) {
+  if (rect_empty(r)) return;
+  std::vector<RECT> next;
+  for (const RECT& have : rects_) cut(have, r, next);
+  rects_.swap(next);
+  CE_INVARIANT(disjoint(rects_), "a region's rectangles are disjoint");
+}
+
+void Region::subtract(const Region& r) {
+  for (const RECT& x : r.rects_) subtract(x);
+}
+
+void Region::intersect(const RECT& r) {
+  std::vector<RECT> next;
+  for (const RECT& have : rects_) {
+    RECT i = rect_intersect(have, r);
+    if (!rect_empty(i)) next.push_back(i);
+  }
+  rects_.swap(next);
+}
+
+void Region::intersect(const Region& r) {
+  std::vector<RECT> next;
+  for (const RECT& a : rects_) {
+    for (const RECT& b : r.rects_) {
+      RECT i = rect_intersect(a, b);
+      if (!rect_empty(i)) next.push_back(i);
+    }
+  }
+  rects_.swap(next);
+}
+
+void Region::offset(int dx, int dy) {
+  for (RECT& r : rects_) r = rect_offset(r, dx, dy);
 }
 
 Region Region::from_rects(const std::vector<RECT>& rects) {
   std::vector<RECT> valid;
   for (const RECT& r : rects)
-    if (!ce::gdi::empty(r)) valid.push_back(r);
+    if (!rect_empty(r)) valid.push_back(r);
   Region out;
   build(valid, {}, RGN_OR, out.rects_);
   CE_INVARIANT(banded(out.rects_), "a region's rectangles are banded");
@@ -124,28 +225,6 @@ int Region::type() const {
   return rects_.empty() ? NULLREGION : rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-RECT Region::box() const {
-  if (rects_.empty()) return RECT{0, 0, 0, 0};
-  RECT b = rects_.front();
-  for (const RECT& r : rects_) {
-    b.left = std::min(b.left, r.left);
-    b.top = std::min(b.top, r.top);
-    b.right = std::max(b.right, r.right);
-    b.bottom = std::max(b.bottom, r.bottom);
-  }
-  return b;
-}
-
-bool Region::contains(int x, int y) const {
-  for (const RECT& r : rects_)
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-  return false;
-}
-
-void Region::offset(int dx, int dy) {
-  for (RECT& r : rects_) r = ce::gdi::offset(r, dx, dy);
-}
-
 bool Region::operator==(const Region& other) const {
   if (rects_.size() != other.rects_.size()) return false;
   for (size_t i = 0; i < rects_.size(); ++i) {
@@ -155,4 +234,4 @@ bool Region::operator==(const Region& other) const {
   return true;
 }
 
-}  // namespace ce::gdi
+}  // namespace ce
