@@ -140,4 +140,23 @@ std::string address_program(const std::vector<DeclaredFunction>& functions, cons
   return out;
 }
 
+std::string version_script(const std::vector<DeclaredFunction>& functions, const std::vector<std::string>& overloaded,
+                           const std::vector<std::string>& internal) {
+  std::set<std::string> names;
+  for (const DeclaredFunction& f : functions) names.insert(f.name);
+  for (const std::string& name : internal)
+    if (name.find("::") == std::string::npos) names.insert(name);
+  std::string out = "/* Generated from the SDK's headers and coredll/internal/exports.txt. */\n{\n  global:\n";
+  for (const std::string& name : names) out += "    " + name + ";\n";
+  out += "    extern \"C++\" {\n";
+  // A C++ function's demangled name is its qualified name followed by its parameters; the
+  // script's patterns cannot spell the parenthesis, so one character stands for it.
+  for (const std::string& name : overloaded)
+    if (names.count(name)) out += "      " + name + "?*;\n";
+  for (const std::string& name : internal)
+    if (name.find("::") != std::string::npos) out += "      " + name + "?*;\n";
+  out += "    };\n  local: *;\n};\n";
+  return out;
+}
+
 }  // namespace ce::sdkcheck

@@ -27,4 +27,10 @@ std::vector<std::string> overloaded_names(std::string_view dump);
 std::string address_program(const std::vector<DeclaredFunction>& functions, const std::vector<std::string>& headers,
                             const std::vector<std::string>& overloaded, const std::vector<std::string>& except);
 
+// A linker version script that exports `functions` (C++ overloads, such as those named in
+// `overloaded`, by their demangled name) and what `internal` names: C++ functions by qualified
+// name (all their overloads), C functions by name; every other symbol is hidden.
+std::string version_script(const std::vector<DeclaredFunction>& functions, const std::vector<std::string>& overloaded,
+                           const std::vector<std::string>& internal);
+
 }  // namespace ce::sdkcheck

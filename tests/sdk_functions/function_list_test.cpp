@@ -52,5 +52,24 @@ TEST(SdkFunctionList, TheProgramSpellsTheTypeOfAnOverloadAndLeavesEntryPointsOut
   EXPECT_NE(program.find("of 3 declared functions"), std::string::npos);
 }
 
+TEST(SdkFunctionList, TheVersionScriptExportsTheSdkAndTheInternalSetAndHidesTheRest) {
+  std::string script = version_script(declared_functions(kDump, "/sdk/"), overloaded_names(kDump),
+                                      {"ce::gwes::work_area", "wmemset"});
+  auto global = script.find("global:"), cxx = script.find("extern \"C++\""), local = script.find("local: *;");
+  ASSERT_TRUE(global < cxx && cxx < local) << script;
+  auto in = [&](const std::string& line, size_t from, size_t to) {
+    size_t at = script.find("\n    " + line + "\n", from);
+    if (at == std::string::npos) at = script.find("\n      " + line + "\n", from);
+    return at != std::string::npos && at < to;
+  };
+  for (const char* c : {"LoadCursorW;", "swprintf;", "vswprintf;", "WinMain;", "wmemset;"})
+    EXPECT_TRUE(in(c, global, cxx)) << c;
+  for (const char* cxx_name : {"swprintf?*;", "vswprintf?*;", "ce::gwes::work_area?*;"})
+    EXPECT_TRUE(in(cxx_name, cxx, local)) << cxx_name;
+  EXPECT_FALSE(in("LoadCursorW?*;", cxx, local));
+  EXPECT_EQ(script.find("Elsewhere"), std::string::npos);
+  EXPECT_EQ(script.find("wcslen"), std::string::npos);  // the C library's, not the SDK's
+}
+
 }  // namespace
 }  // namespace ce::sdkcheck
