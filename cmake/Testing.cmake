@@ -59,14 +59,20 @@ function(ce_link_open_coredll_if_used name)
   endif()
 endfunction()
 
-# ce_add_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds])
+# ce_add_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [SERIAL])
 # A GoogleTest executable of handset code; each test case runs in its own process, so each one
 # boots its own private device (without a desktop window: CE_WINDOW=0, even where a display is
-# named). Each case may take 120 s unless TIMEOUT says otherwise.
+# named). Each case may take 120 s unless TIMEOUT says otherwise. SERIAL runs each case while no
+# other test runs: for cases that wait on a real display server, whose start and first frame
+# slow down badly on a machine busy with the rest of the suite.
 function(ce_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
   endif()
   if(NOT ARG_SOURCES)
     set(ARG_SOURCES ${ARG_UNPARSED_ARGUMENTS})
@@ -76,7 +82,7 @@ function(ce_add_test name)
   target_link_libraries(${name} PRIVATE ce_handset ${ARG_LIBS} gmock gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-                       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT CE_WINDOW=0)
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT CE_WINDOW=0 ${serial})
 endfunction()
 
 # ce_add_benchmark(NAME SOURCES... [LIBS libs...]); run with `make bench`.
