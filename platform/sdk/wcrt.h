@@ -23,7 +23,7 @@
 #endif
 #endif
 #if defined(CE_WCRT_ASAN)
-// C++ puts the exception specification before the label, C the label before the attributes.
+// C++ puts its throw()/noexcept clause before the label, C the label before the attributes.
 #ifdef __cplusplus
 #define CE_WCRT_RENAMED(name) __THROW __asm__(name)
 #else

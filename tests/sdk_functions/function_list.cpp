@@ -65,7 +65,7 @@ void for_each_line(std::string_view dump, Visit visit) {
 }
 
 // The dump's spelling of a type, made something the compiler of the program reads back: the
-// variadic list under its usual name, no C library exception specification or restrict.
+// variadic list under its usual name, without the C library's throw()/noexcept clause or restrict.
 std::string portable_type(std::string type) {
   auto replace_all = [&](std::string_view from, std::string_view to) {
     for (size_t at = type.find(from); at != std::string::npos; at = type.find(from, at + to.size())) {
