@@ -7,12 +7,13 @@
 
 namespace ce::commctrl {
 
-// Registers the progress bar, the tab strip and the property sheet classes, and the tab
-// strip's state for the window-tree dump, once per process (later calls do nothing). The
+// Registers the progress bar, the trackbar, the tab strip and the property sheet classes, and the tab
+// strip's and the trackbar's state for the window-tree dump, once per process (later calls do nothing). The
 // library calls it when it loads; InitCommonControlsEx calls it too.
 void register_classes();
 
 WNDPROC progress_window_proc();
+WNDPROC trackbar_window_proc();
 WNDPROC tab_window_proc();
 WNDPROC sheet_window_proc();
 
@@ -20,5 +21,7 @@ WNDPROC sheet_window_proc();
 // pages (with those not created marked) and its link text, links in brackets.
 std::string describe_tabs(HWND tabs);
 std::string describe_sheet(HWND sheet);
+// The trackbar's position, range, line and page sizes, and whether the thumb is being dragged.
+std::string describe_trackbar(HWND trackbar);
 
 }  // namespace ce::commctrl

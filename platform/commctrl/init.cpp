@@ -28,9 +28,11 @@ void register_classes() {
   static std::once_flag once;
   std::call_once(once, [] {
     add(u"msctls_progress32", progress_window_proc(), nullptr);
+    add(u"msctls_trackbar32", trackbar_window_proc(), nullptr);
     add(u"SysTabControl32", tab_window_proc(), nullptr);
     add(kSheetClass, sheet_window_proc(), GetSysColorBrush(COLOR_WINDOW));
     ce::gwes::set_state_describer(WC_TABCONTROLW, describe_tabs);
+    ce::gwes::set_state_describer(TRACKBAR_CLASSW, describe_trackbar);
     ce::gwes::set_state_describer(reinterpret_cast<LPCWSTR>(kSheetClass), describe_sheet);
   });
 }
