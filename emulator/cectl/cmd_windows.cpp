@@ -89,54 +89,25 @@ Message message_args(Args& a, const char* usage) {
   return m;
 }
 
-// The "rects=[l t r b,l t r b]" part of a description, one rectangle per item; empty without one.
-std::vector<Json> item_rects(const std::string& state) {
-  std::vector<Json> rects;
-  auto at = state.find("rects=[");
-  if (at == std::string::npos) return rects;
-  const char* p = state.c_str() + at + 7;
-  while (*p && *p != ']') {
-    Json rect = Json::array();
-    for (int k = 0; k < 4; ++k) {
-      char* end = nullptr;
-      long v = std::strtol(p, &end, 10);
-      if (end == p) return {};
-      rect.push(v);
-      p = end;
+Json json_of(const ce::StateValue& v) {
+  using K = ce::StateValue::Kind;
+  switch (v.kind()) {
+    case K::Null: return Json();
+    case K::Bool: return Json(v.boolean());
+    case K::Int: return Json(static_cast<long long>(v.number()));
+    case K::Text: return Json(v.text());
+    case K::List: {
+      Json out = Json::array();
+      for (const ce::StateValue& item : v.items()) out.push(json_of(item));
+      return out;
     }
-    rects.push_back(std::move(rect));
-    if (*p == ',') ++p;
-  }
-  return rects;
-}
-
-// Items and check state from the control's own description (gwes state describers):
-// "checked ...", "selection=N [rects=[...]] ... items=["a","b"]".
-void add_state(Json& node, const std::string& state) {
-  if (state.starts_with("checked") || state.starts_with("unchecked") || state.starts_with("indeterminate")) {
-    node.set("checked", state.starts_with("checked"));
-  }
-  auto at = state.find("items=[");
-  if (at == std::string::npos) return;
-  long selection = -1;
-  if (auto s = state.find("selection="); s != std::string::npos) selection = std::strtol(state.c_str() + s + 10, nullptr, 10);
-  std::string list = state.substr(at + 7);
-  if (auto end = list.rfind(']'); end != std::string::npos) list.resize(end);
-  std::vector<Json> rects = item_rects(state);
-  Json items = Json::array();
-  if (list.size() >= 2) {
-    list = list.substr(1, list.size() - 2);  // the outer quotes
-    size_t start = 0;
-    for (long i = 0;; ++i) {
-      size_t sep = list.find("\",\"", start);
-      Json item = Json::object().set("text", list.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
-      if (size_t(i) < rects.size()) item.set("rect", rects[size_t(i)]);
-      items.push(std::move(item.set("selected", i == selection)));
-      if (sep == std::string::npos) break;
-      start = sep + 3;
+    case K::Object: {
+      Json out = Json::object();
+      for (size_t i = 0; i < v.items().size(); ++i) out.set(v.names()[i], json_of(v.items()[i]));
+      return out;
     }
   }
-  node.set("items", items);
+  return Json();
 }
 
 }  // namespace
@@ -164,10 +135,14 @@ int cmd_windows(Session& s, Args& a) {
                     .set("style", hex(n.style))
                     .set("visible", n.visible)
                     .set("enabled", n.enabled)
-                    .set("rect", Json::array().push(n.rect.left).push(n.rect.top).push(n.rect.right).push(n.rect.bottom));
+                    .set("rect", Json::array().push(n.rect.left).push(n.rect.top).push(n.rect.right).push(n.rect.bottom))
+                    .set("focused", n.focused)
+                    .set("foreground", n.foreground);
+    // The control's own fields beside the common ones, and all of them as one line.
+    const std::string state = n.state.line();
     if (!n.state.empty()) {
-      node.set("state", n.state);
-      add_state(node, n.state);
+      for (size_t i = 0; i < n.state.items().size(); ++i) node.set(n.state.names()[i], json_of(n.state.items()[i]));
+      node.set("state", state);
     }
     if (!n.answering) node.set("answering", false);
     doc.push(std::move(node));
@@ -176,7 +151,7 @@ int cmd_windows(Session& s, Args& a) {
             " style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
             " rect=" + std::to_string(n.rect.left) + "," + std::to_string(n.rect.top) + "," + std::to_string(n.rect.right) +
             "," + std::to_string(n.rect.bottom) + (n.owner ? " owner=" + hex(n.owner) : "") +
-            (n.state.empty() ? "" : " {" + n.state + "}") + (n.answering ? "" : " not answering") + "\n";
+            (n.focused ? " focused" : "") + (n.foreground ? " foreground" : "") + (n.state.empty() ? "" : " {" + state + "}") + (n.answering ? "" : " not answering") + "\n";
   }
   s.print(doc, text);
   return 0;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/state_value.h"
+
 namespace ce::commctrl {
 
 // Registers the progress bar, the trackbar, the tab strip and the property sheet classes, and the tab
@@ -17,11 +19,14 @@ WNDPROC trackbar_window_proc();
 WNDPROC tab_window_proc();
 WNDPROC sheet_window_proc();
 
-// For the window-tree dump: the tab strip's items and selection; the sheet's current page, its
-// pages (with those not created marked) and its link text, links in brackets.
-std::string describe_tabs(HWND tabs);
-std::string describe_sheet(HWND sheet);
+// For the window-tree dump: the tab strip's selection and items (each tab's text, rectangle in
+// screen pixels and whether it is selected); the sheet's current page (its index and title),
+// its pages (title, and whether created or failed), whether it ended, and its link text with
+// the links in brackets; the progress bar's range and position.
+StateValue describe_tabs(HWND tabs);
+StateValue describe_sheet(HWND sheet);
+StateValue describe_progress(HWND bar);
 // The trackbar's position, range, line and page sizes, and whether the thumb is being dragged.
-std::string describe_trackbar(HWND trackbar);
+StateValue describe_trackbar(HWND trackbar);
 
 }  // namespace ce::commctrl

@@ -34,6 +34,7 @@ void register_classes() {
     ce::gwes::set_state_describer(WC_TABCONTROLW, describe_tabs);
     ce::gwes::set_state_describer(TRACKBAR_CLASSW, describe_trackbar);
     ce::gwes::set_state_describer(reinterpret_cast<LPCWSTR>(kSheetClass), describe_sheet);
+    ce::gwes::set_state_describer(PROGRESS_CLASSW, describe_progress);
   });
 }
 

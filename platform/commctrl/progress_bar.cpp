@@ -106,4 +106,11 @@ LRESULT CALLBACK progress_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 WNDPROC progress_window_proc() { return progress_proc; }
 
+StateValue describe_progress(HWND bar) {
+  auto s = store().find(bar);
+  if (!s) return {};
+  const ProgressModel& m = s->model;
+  return StateValue::object().set("range", StateValue::ints({m.low(), m.high()})).set("position", m.pos()).set("step", m.step());
+}
+
 }  // namespace ce::commctrl

@@ -174,22 +174,25 @@ void detach_sheet(HWND hwnd) { store().drop(hwnd); }
 
 WNDPROC sheet_window_proc() { return sheet_proc; }
 
-std::string describe_sheet(HWND hwnd) {
+StateValue describe_sheet(HWND hwnd) {
   auto s = find_sheet(hwnd);
   if (!s) return {};
-  std::string out = "current=" + std::to_string(s->current) + (s->ended ? " ended=1" : " ended=0") + " pages=[";
+  StateValue out = StateValue::object();
+  out.set("current", s->current).set("current_page", StateValue());
+  StateValue pages = StateValue::list();
   for (size_t i = 0; i < s->pages.size(); ++i) {
     const SheetPage& p = *s->pages[i];
-    if (i) out += ",";
-    out += "\"" + ce::to_utf8(p.title) + (p.hwnd ? "\"" : p.failed ? "\" failed" : "\" not created");
+    const std::string title = ce::to_utf8(p.title);
+    if (int(i) == s->current) out.set("current_page", title);
+    pages.push(StateValue::object().set("title", title).set("created", p.hwnd != nullptr).set("failed", p.failed));
   }
-  out += "] link=\"";
+  std::string link;
   for (const LinkRun& r : s->link.runs) {
-    if (r.kind == LinkRun::Kind::Break) out += "\\n";
-    else if (r.kind == LinkRun::Kind::Link) out += "[" + ce::to_utf8(r.text) + "]";
-    else out += ce::to_utf8(r.text);
+    if (r.kind == LinkRun::Kind::Break) link += "\n";
+    else if (r.kind == LinkRun::Kind::Link) link += "[" + ce::to_utf8(r.text) + "]";
+    else link += ce::to_utf8(r.text);
   }
-  return out + "\"";
+  return out.set("pages", std::move(pages)).set("ended", s->ended).set("link", link);
 }
 
 }  // namespace ce::commctrl

@@ -256,24 +256,21 @@ LRESULT CALLBACK tab_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 WNDPROC tab_window_proc() { return tab_proc; }
 
-std::string describe_tabs(HWND tabs) {
+StateValue describe_tabs(HWND tabs) {
   auto s = store().find(tabs);
   if (!s) return {};
-  // Each tab's rectangle in screen pixels, then the titles.
-  std::string out = "selection=" + std::to_string(s->selection) + " rects=[";
   std::vector<RECT> rects = item_rects(tabs, *s);
-  for (size_t i = 0; i < rects.size(); ++i) {
-    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&rects[i]), 2);
-    if (i) out += ",";
-    out += std::to_string(rects[i].left) + " " + std::to_string(rects[i].top) + " " + std::to_string(rects[i].right) + " " +
-           std::to_string(rects[i].bottom);
-  }
-  out += "] items=[";
+  StateValue items = StateValue::list();
   for (size_t i = 0; i < s->items.size(); ++i) {
-    if (i) out += ",";
-    out += "\"" + ce::to_utf8(s->items[i].text) + "\"";
+    StateValue item = StateValue::object().set("text", ce::to_utf8(s->items[i].text));
+    if (i < rects.size()) {
+      RECT r = rects[i];
+      MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&r), 2);
+      item.set("rect", StateValue::ints({r.left, r.top, r.right, r.bottom}));
+    }
+    items.push(std::move(item.set("selected", int(i) == s->selection)));
   }
-  return out + "]";
+  return StateValue::object().set("selection", s->selection).set("items", std::move(items));
 }
 
 }  // namespace ce::commctrl

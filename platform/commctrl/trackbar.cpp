@@ -330,15 +330,16 @@ LRESULT CALLBACK trackbar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 WNDPROC trackbar_window_proc() { return trackbar_proc; }
 
-std::string describe_trackbar(HWND trackbar) {
+StateValue describe_trackbar(HWND trackbar) {
   auto s = store().find(trackbar);
   if (!s) return {};
   const TrackbarModel& m = s->model;
-  std::string out = "pos=" + std::to_string(m.pos()) + " range=" + std::to_string(m.min()) + ".." +
-                    std::to_string(m.max()) + " line=" + std::to_string(m.line_size()) +
-                    " page=" + std::to_string(m.page_size());
-  if (s->tracking == Tracking::Thumb) out += " dragging";
-  return out;
+  return StateValue::object()
+      .set("position", m.pos())
+      .set("range", StateValue::ints({m.min(), m.max()}))
+      .set("line", m.line_size())
+      .set("page", m.page_size())
+      .set("dragging", s->tracking == Tracking::Thumb);
 }
 
 }  // namespace ce::commctrl

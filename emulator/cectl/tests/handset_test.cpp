@@ -448,5 +448,59 @@ TEST_F(Phone, TheArrowKeysSwitchTheSheetsPages) {
   EXPECT_TRUE(selected("Main")) << cectl({"--json", "windows"}).out;
 }
 
+// Each control's state is a set of JSON fields of its window: the sheet's current page and its
+// pages, the check boxes, the combo boxes and their open list, the progress bar, and which
+// window is in front and has the focus.
+TEST_F(Phone, TheWindowTreeCarriesEachControlsStateAsFields) {
+  ASSERT_EQ(cectl({"reg", "set", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Power\\Timeouts",
+                   "BattSuspendTimeout", "dword:0"}).status, 0);
+  ASSERT_EQ(cectl({"backpack", "attach", "--percent", "60"}).status, 0);
+  start_settings();
+  // The whole object of the first window whose JSON holds `anchor`.
+  auto node = [&](const std::string& anchor) {
+    std::string json = cectl({"--json", "windows"}).out;
+    size_t at = json.find(anchor);
+    if (at == std::string::npos) return std::string();
+    size_t start = json.rfind("{\"pid\":", at), end = json.find(",{\"pid\":", at);
+    return json.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  };
+  std::string sheet = node("\"class\":\"PropertySheet\"");
+  EXPECT_NE(sheet.find("\"foreground\":true"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("\"current_page\":\"Main\",\"pages\":[{\"title\":\"Main\",\"created\":true,\"failed\":false},"
+                       "{\"title\":\"Advanced\",\"created\":false,\"failed\":false},{\"title\":\"Backpack\""),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(node("\"class\":\"SysTabControl32\"").find("\"selection\":0,\"items\":[{\"text\":\"Main\",\"rect\":["), std::string::npos);
+
+  ASSERT_EQ(cectl({"key", "right"}).status, 0);
+  advance(0);
+  EXPECT_NE(node("\"class\":\"PropertySheet\"").find("\"current_page\":\"Advanced\""), std::string::npos);
+  auto [box_x, box_y] = middle_of("Turn off device if not used for");
+  std::string box = node("\"text\":\"Turn off device if not used for\"");
+  EXPECT_NE(box.find("\"kind\":\"check box\",\"checked\":false"), std::string::npos) << box;
+  tap(box_x, box_y);
+  box = node("\"text\":\"Turn off device if not used for\"");
+  EXPECT_NE(box.find("\"checked\":true"), std::string::npos) << box;
+
+  // Tapping the first combo box opens its list: the rows it shows carry their rectangles.
+  std::vector<int> combo = rect_of("COMBOBOX");
+  ASSERT_EQ(combo.size(), 4u);
+  tap((combo[0] + combo[2]) / 2, (combo[1] + combo[3]) / 2);
+  std::string open = node("\"class\":\"COMBOBOX\"");
+  EXPECT_NE(open.find("\"focused\":true"), std::string::npos) << open;
+  EXPECT_NE(open.find("\"dropped\":true,\"list\":{\"rect\":["), std::string::npos) << open;
+  size_t row = open.find("\"items\":[{\"text\":\"");
+  ASSERT_NE(row, std::string::npos) << open;
+  EXPECT_NE(open.find("\"rect\":[", row), std::string::npos) << open;
+  ASSERT_EQ(cectl({"key", "escape"}).status, 0);
+  advance(0);
+  EXPECT_NE(node("\"class\":\"COMBOBOX\"").find("\"dropped\":false"), std::string::npos);
+
+  ASSERT_EQ(cectl({"send", hwnd_of("PropertySheet"), "PSM_SETCURSEL", "2"}).status, 0);
+  advance(0);
+  std::string bar = node("\"class\":\"msctls_progress32\"");
+  EXPECT_NE(bar.find("\"range\":[0,100],\"position\":"), std::string::npos) << bar;
+}
+
 }  // namespace
 }  // namespace e2e

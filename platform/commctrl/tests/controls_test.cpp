@@ -175,10 +175,12 @@ TEST_F(ControlsTest, TabStripItemsSelectionTapsAndKeys) {
   RECT first{};
   ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMRECT, 0, LPARAM(&first)));
   MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&first), 2);
-  std::string rect = std::to_string(first.left) + " " + std::to_string(first.top) + " " + std::to_string(first.right) + " " +
+  std::string rect = std::to_string(first.left) + "," + std::to_string(first.top) + "," + std::to_string(first.right) + "," +
                      std::to_string(first.bottom);
-  EXPECT_NE(tree.find("{selection=0 rects=[" + rect + ","), std::string::npos) << tree;
-  EXPECT_NE(tree.find(" items=[\"Main\",\"Advanced\",\"Backpack\"]}"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("{selection=0 items=[{text=\"Main\" rect=[" + rect + "] selected},{text=\"Advanced\" rect=["),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("},{text=\"Backpack\" rect=["), std::string::npos) << tree;
 
   EXPECT_TRUE(SendMessageW(tabs, TCM_DELETEITEM, 0, 0));
   EXPECT_EQ(TabCtrl_GetCurSel(tabs), -1);

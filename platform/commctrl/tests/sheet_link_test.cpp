@@ -13,7 +13,7 @@ namespace {
 // The dump's line of the sheet window.
 std::string sheet_line() {
   for (const auto& w : ce::gwes::window_tree())
-    if (w.class_name == "PropertySheet") return w.state;
+    if (w.class_name == "PropertySheet") return w.state.line();
   return {};
 }
 

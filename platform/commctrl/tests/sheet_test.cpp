@@ -99,8 +99,11 @@ TEST_F(SheetTest, ThreePagesAndTheirRecordsCopied) {
   ASSERT_TRUE(bar);
   EXPECT_FALSE(IsWindowVisible(bar));
   std::string tree = ce::gwes::window_tree_text();
-  EXPECT_NE(tree.find("items=[\"Main\",\"Advanced\",\"Backpack\"]"), std::string::npos) << tree;
-  EXPECT_NE(tree.find("selection=2"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("{selection=2 items=[{text=\"Main\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find("{current=2 current_page=\"Backpack\" pages=[{title=\"Main\" created},"
+                      "{title=\"Advanced\"},{title=\"Backpack\" created}] link="),
+            std::string::npos)
+      << tree;
 }
 
 TEST_F(SheetTest, SwitchingByMessageAndByTapTellsBothPages) {

@@ -123,7 +123,7 @@ TEST_F(TrackbarTest, TheStylusDragsTheThumbAndPagesTowardsATap) {
   POINT grab = screen(52, 10);  // 2 right of the thumb's centre
   ce::gwes::input::stylus_down(grab.x, grab.y);
   ce::test::pump_messages();
-  EXPECT_NE(ce::gwes::window_tree_text().find("{pos=5 range=0..10 line=1 page=2 dragging}"), std::string::npos)
+  EXPECT_NE(ce::gwes::window_tree_text().find("{position=5 range=[0,10] line=1 page=2 dragging}"), std::string::npos)
       << ce::gwes::window_tree_text();
   POINT p = screen(80, 12);  // the centre to 78: position 8
   ce::gwes::input::stylus_move(p.x, p.y);

@@ -165,19 +165,27 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 WNDPROC button_window_proc() { return button_proc; }
 
-std::string describe_button(HWND hwnd) {
+StateValue describe_button(HWND hwnd) {
   auto s = store().find(hwnd);
   if (!s) return {};
-  DWORD kind = kind_of(hwnd);
-  std::string out;
-  if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
-    out = s->check == BST_CHECKED ? "checked" : s->check == BST_INDETERMINATE ? "indeterminate" : "unchecked";
-  } else {
-    out = kind == BS_DEFPUSHBUTTON ? "default" : "push";
+  StateValue out = StateValue::object();
+  switch (kind_of(hwnd)) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+      out.set("kind", "check box").set("checked", s->check == BST_CHECKED);
+      if (s->check == BST_INDETERMINATE) out.set("indeterminate", true);
+      break;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      out.set("kind", "radio button").set("checked", s->check == BST_CHECKED);
+      break;
+    case BS_GROUPBOX: out.set("kind", "group box"); break;
+    case BS_DEFPUSHBUTTON: out.set("kind", "default"); break;
+    default: out.set("kind", "push"); break;
   }
-  if (s->pushed) out += " pushed";
-  if (s->focus) out += " focus";
-  return out;
+  return out.set("pushed", s->pushed).set("focus", s->focus);
 }
 
 }  // namespace ce::controls

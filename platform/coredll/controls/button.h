@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/state_value.h"
+
 namespace ce::controls {
 
 struct ButtonState {
@@ -18,8 +20,8 @@ struct ButtonState {
 
 void paint_button(HWND hwnd, HDC hdc, const ButtonState& s);
 
-// "checked", "unchecked" or "indeterminate" for a check box, "push" or "default" for a push
-// button, followed by " pushed" and " focus" when they apply.
-std::string describe_button(HWND hwnd);
+// kind ("push", "default", "check box", "radio button", "group box"), for check boxes and radio
+// buttons checked (and indeterminate, for a three-state box showing it), pushed and focus.
+StateValue describe_button(HWND hwnd);
 
 }  // namespace ce::controls

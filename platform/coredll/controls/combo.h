@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/state_value.h"
 #include "coredll/controls/combo_items.h"
 #include "coredll/controls/combo_layout.h"
 
@@ -43,7 +44,9 @@ void scroll_into_view(ComboState& s, int index);
 void paint_box(HWND combo, HDC hdc, const ComboState& s);
 void paint_list(HWND list, HDC hdc, const ComboState& s, int scroll_width);
 
-// "selection=N dropped=0|1 items=[...]" with the texts quoted.
-std::string describe_combo(HWND combo);
+// selection (-1 for none), dropped, and items: each entry's text and whether it is selected;
+// while the list is open also list (its rectangle and first row shown, screen pixels) and the
+// rectangle of each entry shown in it.
+StateValue describe_combo(HWND combo);
 
 }  // namespace ce::controls

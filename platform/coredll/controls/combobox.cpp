@@ -264,16 +264,36 @@ void choose(HWND combo, ComboState& s, int index, bool notify) {
   if (notify && s.items.selection() != before) notify_parent(combo, CBN_SELCHANGE);
 }
 
-std::string describe_combo(HWND combo) {
+StateValue describe_combo(HWND combo) {
   auto s = store().find(combo);
   if (!s) return {};
-  std::string out = "selection=" + std::to_string(s->items.selection());
-  out += s->list ? " dropped=1 items=[" : " dropped=0 items=[";
-  for (int i = 0; i < s->items.count(); ++i) {
-    if (i) out += ",";
-    out += "\"" + ce::to_utf8(s->items.at(i)->text) + "\"";
+  const int selection = s->items.selection();
+  StateValue out = StateValue::object();
+  out.set("selection", selection).set("dropped", s->list != nullptr);
+  // Rows of the open list, in screen pixels, left of its scroll bar.
+  RECT rows{};
+  int item_height = 0;
+  if (s->list) {
+    GetClientRect(s->list, &rows);
+    MapWindowPoints(s->list, nullptr, reinterpret_cast<POINT*>(&rows), 2);
+    if (s->drop.scrolls) rows.right -= GetSystemMetrics(SM_CXVSCROLL);
+    item_height = metrics_of(combo, *s).item_height;
+    const RECT& r = s->drop.rect;
+    out.set("list", StateValue::object()
+                        .set("rect", StateValue::ints({r.left, r.top, r.right, r.bottom}))
+                        .set("top", s->top)
+                        .set("rows", s->drop.rows));
   }
-  return out + "]";
+  StateValue items = StateValue::list();
+  for (int i = 0; i < s->items.count(); ++i) {
+    StateValue item = StateValue::object().set("text", ce::to_utf8(s->items.at(i)->text));
+    if (s->list && i >= s->top && i < s->top + s->drop.rows) {
+      int y = rows.top + (i - s->top) * item_height;
+      item.set("rect", StateValue::ints({rows.left, y, rows.right, y + item_height}));
+    }
+    items.push(std::move(item.set("selected", i == selection)));
+  }
+  return out.set("items", std::move(items));
 }
 
 }  // namespace ce::controls

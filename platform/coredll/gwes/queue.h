@@ -17,6 +17,10 @@ inline bool in_range(UINT m, UINT first, UINT last) { return (first == 0 && last
 // window procedure call).
 void process_sent_locked(Lock& lock, ThreadQueue& q);
 
+// Runs `task` on the thread of `target` the way a sent message runs there (at once when that is
+// this thread), and returns when it has run, or at once when that thread has ended.
+void run_on_thread(const std::shared_ptr<ThreadQueue>& target, const std::function<void()>& task);
+
 // A posted or input message with the current time and stylus position.
 MSG make_message_locked(HWND h, UINT m, WPARAM wp, LPARAM lp);
 

@@ -65,6 +65,8 @@ std::vector<device::WindowNode> tree() {
     n.visible = i.visible;
     n.enabled = i.enabled;
     n.rect = {int(i.rect.left), int(i.rect.top), int(i.rect.right), int(i.rect.bottom)};
+    n.focused = i.focused;
+    n.foreground = i.foreground;
     n.state = i.state;
     out.push_back(std::move(n));
   }

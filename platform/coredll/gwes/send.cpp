@@ -13,10 +13,12 @@ void process_sent_locked(Lock& lock, ThreadQueue& q) {
   while (!q.sent.empty()) {
     std::shared_ptr<SentMessage> m = q.sent.front();
     q.sent.pop_front();
-    Window* w = find_locked(m->hwnd);
+    Window* w = m->task ? nullptr : find_locked(m->hwnd);
     WNDPROC proc = w ? w->proc : nullptr;
     lock.unlock();
-    LRESULT r = proc ? call_procedure(proc, m->hwnd, m->message, m->wparam, m->lparam, CallOrigin::Sent) : 0;
+    LRESULT r = 0;
+    if (m->task) m->task();
+    else if (proc) r = call_procedure(proc, m->hwnd, m->message, m->wparam, m->lparam, CallOrigin::Sent);
     lock.lock();
     m->result = r;
     m->done = true;
@@ -44,6 +46,24 @@ LRESULT send_to_thread(const std::shared_ptr<ThreadQueue>& target, HWND h, UINT 
 }
 
 }  // namespace
+
+void run_on_thread(const std::shared_ptr<ThreadQueue>& target, const std::function<void()>& task) {
+  State& s = state();
+  Lock lock(s.mutex);
+  if (!target->alive) return;
+  if (target->thread_id == current_thread_id()) {
+    lock.unlock();
+    task();
+    return;
+  }
+  std::shared_ptr<ThreadQueue> me = current_queue_shared_locked();
+  auto msg = std::make_shared<SentMessage>();
+  msg->task = task;
+  msg->sender = me;
+  target->sent.push_back(msg);
+  wake_locked(*target);
+  serve_sent_until_locked(lock, me, [&] { return msg->done || !target->alive; });
+}
 
 void serve_sent_until_locked(Lock& lock, const std::shared_ptr<ThreadQueue>& me, const std::function<bool()>& done) {
   device::Clock& clock = device::current().clock();

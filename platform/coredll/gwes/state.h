@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,6 +93,8 @@ struct SentMessage {
   LRESULT result = 0;
   bool done = false;
   std::shared_ptr<ThreadQueue> sender;
+  // Set instead of a message: work the window manager itself runs on the thread (run_on_thread).
+  std::function<void()> task;
 };
 
 struct Timer {

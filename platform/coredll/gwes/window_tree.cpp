@@ -1,15 +1,19 @@
 #include "coredll/gwes/window_tree.h"
 
 #include <cstdio>
+#include <map>
 
 #include "base/ascii.h"
-#include "coredll/gwes/state.h"
 #include "base/utf.h"
+#include "coredll/gwes/queue.h"
+#include "coredll/gwes/state.h"
+#include "coredll/internal/window_manager.h"
+#include "device/station/station.h"
 
 namespace ce::gwes {
 namespace {
 
-void collect_locked(Window* w, int depth, std::vector<WindowInfo>& out) {
+void collect_locked(Window* w, int depth, std::vector<WindowInfo>& out, std::vector<Window*>& windows) {
   WindowInfo i;
   i.hwnd = w->handle;
   i.parent = w->parent ? w->parent->handle : nullptr;
@@ -24,7 +28,8 @@ void collect_locked(Window* w, int depth, std::vector<WindowInfo>& out) {
   i.enabled = !(w->style & WS_DISABLED);
   i.rect = window_rect_screen_locked(w);
   out.push_back(std::move(i));
-  for (Window* c : w->children) collect_locked(c, depth + 1, out);
+  windows.push_back(w);
+  for (Window* c : w->children) collect_locked(c, depth + 1, out, windows);
 }
 
 std::string hex(uintptr_t v) {
@@ -33,25 +38,47 @@ std::string hex(uintptr_t v) {
   return b;
 }
 
+// What is asked of the windows of one thread, on that thread.
+struct ThreadShare {
+  std::shared_ptr<ThreadQueue> queue;
+  std::vector<size_t> windows;  // indexes into the dump
+};
+
 }  // namespace
 
 std::vector<WindowInfo> window_tree() {
+  const HWND front = reinterpret_cast<HWND>(device::station().foreground());
   std::vector<WindowInfo> out;
   std::vector<StateDescriber> describers;
+  std::vector<ThreadShare> threads;
   {
     State& s = state();
     Lock lock(s.mutex);
-    for (Window* t : s.top_levels) collect_locked(t, 0, out);
-    for (const WindowInfo& i : out) {
-      std::u16string key = ascii_uppered<char16_t>(to_utf16(i.class_name));
-      auto it = s.describers.find(key);
+    std::vector<Window*> windows;
+    for (Window* t : s.top_levels) collect_locked(t, 0, out, windows);
+    // The focus is the keyboard's only while the process holds the foreground.
+    const bool in_front = front && find_locked(front);
+    std::map<ThreadQueue*, size_t> share_of;
+    for (size_t n = 0; n < out.size(); ++n) {
+      WindowInfo& i = out[n];
+      i.foreground = i.hwnd == front;
+      i.focused = in_front && windows[n] == s.focus;
+      auto it = s.describers.find(ascii_uppered<char16_t>(to_utf16(i.class_name)));
       describers.push_back(it == s.describers.end() ? StateDescriber() : it->second);
+      auto [at, added] = share_of.try_emplace(windows[n]->queue.get(), threads.size());
+      if (added) threads.push_back({windows[n]->queue, {}});
+      threads[at->second].windows.push_back(n);
     }
   }
-  for (size_t n = 0; n < out.size(); ++n) {
-    if (!IsWindow(out[n].hwnd)) continue;
-    out[n].font = reinterpret_cast<HFONT>(send(out[n].hwnd, WM_GETFONT, 0, 0));
-    if (describers[n]) out[n].state = describers[n](out[n].hwnd);
+  // One trip to each thread rather than one per window: a dump of a large dialog stays quick.
+  for (const ThreadShare& t : threads) {
+    run_on_thread(t.queue, [&] {
+      for (size_t n : t.windows) {
+        if (!IsWindow(out[n].hwnd)) continue;
+        out[n].font = reinterpret_cast<HFONT>(send(out[n].hwnd, WM_GETFONT, 0, 0));
+        if (describers[n]) out[n].state = describers[n](out[n].hwnd);
+      }
+    });
   }
   return out;
 }
@@ -70,7 +97,9 @@ std::string window_tree_text() {
             std::to_string(i.rect.right) + "," + std::to_string(i.rect.bottom);
     text += " font=" + hex(reinterpret_cast<uintptr_t>(i.font));
     if (i.owner) text += " owner=" + hex(reinterpret_cast<uintptr_t>(i.owner));
-    if (!i.state.empty()) text += " {" + i.state + "}";
+    if (i.focused) text += " focused";
+    if (i.foreground) text += " foreground";
+    if (!i.state.empty()) text += " {" + i.state.line() + "}";
     text += "\n";
   }
   return text;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/state_value.h"
+
 namespace ce::gwes {
 
 struct WindowInfo {
@@ -23,17 +25,19 @@ struct WindowInfo {
   bool enabled = false;
   RECT rect{};  // window rectangle, screen pixels
   HFONT font = nullptr;  // as WM_GETFONT answers
-  std::string state;     // from the class's state describer (gwes.h), if it has one
+  bool focused = false;     // the keyboard focus: the process's focus window while it holds the foreground
+  bool foreground = false;  // the device's foreground window
+  StateValue state;         // the fields of the class's state describer (internal/window_manager.h), if any
 };
 
 // Top-level windows in z-order (topmost first), each followed by its children in z-order.
-// Fonts and control states are asked of the windows' procedures, so call this from the
-// windows' thread or while that thread is serving messages.
+// Fonts and control states are asked on each window's own thread, once per thread, so call
+// this from the windows' thread or while that thread is serving messages.
 std::vector<WindowInfo> window_tree();
 
 // The same as text, one window a line, children indented by two spaces:
 //   0x01000004 CPL_Power id=0 "text" style=0x10000000 ex=0xc0000000 visible enabled
-//     rect=0,26,240,320 font=0x0 owner=0x0 {state}
+//     rect=0,26,240,320 font=0x0 owner=0x0 focused foreground {name=value ...}
 std::string window_tree_text();
 
 }  // namespace ce::gwes

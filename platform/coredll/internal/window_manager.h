@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "base/state_value.h"
+
 namespace ce::gwes {
 
 enum SystemClassFlags : unsigned {
@@ -51,10 +53,14 @@ void follow_rotation();
 // SPI_SETWORKAREA).
 void follow_work_area();
 
-// Describes the inner state of a control (a check box's state, a combo box's entries and
-// selection) for the window-tree dump; registered by the code that implements the class.
-// Called, with no lock held, on the thread that asks for the dump.
-using StateDescriber = std::function<std::string(HWND)>;  // UTF-8
+// Describes the inner state of a control for the window-tree dump as fields: an object
+// (StateValue::object()) whose members are named in lower case with underscores ("checked",
+// "selection", "items"), registered by the code that implements the class. Tools write each
+// member as a JSON member of the window beside its common ones (pid, hwnd, parent, owner,
+// class, id, text, style, visible, enabled, rect, focused, foreground, state, answering), so a
+// describer uses none of those names; the text dump shows them as name=value words. Called,
+// with no lock held, on the thread that owns the window.
+using StateDescriber = std::function<StateValue(HWND)>;
 void set_state_describer(LPCWSTR class_name, StateDescriber describer);
 
 }  // namespace ce::gwes

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/state_value.h"
 #include "device/station/station.h"
 
 namespace ce::device {
@@ -32,7 +33,9 @@ struct WindowNode {
   bool visible = false;
   bool enabled = false;
   StationRect rect;   // screen pixels
-  std::string state;  // the control's own description (check state, items and selection)
+  bool focused = false;     // it has the keyboard focus (its process holds the foreground)
+  bool foreground = false;  // the device's foreground window
+  StateValue state;  // the control's own fields (an object), as its class describes them
   // False for what the device lists of a process that did not answer in time: its top-level
   // windows as the station knows them (or, without any, its name as the text, hwnd 0).
   bool answering = true;

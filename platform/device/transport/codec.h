@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/state_value.h"
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
 #include "device/processes/launcher.h"
@@ -200,6 +201,15 @@ template <>
 struct Codec<BatteryModel> {
   static void put(Writer& w, const BatteryModel& v);
   static BatteryModel get(Reader& r, const char* name);
+};
+
+// A window's state fields: the kind, then what that kind holds (a boolean or integer, a text,
+// or a count of items, each an object's member preceded by its name); nested at most
+// StateValue::kMaxDepth deep (codec.cpp).
+template <>
+struct Codec<StateValue> {
+  static void put(Writer& w, const StateValue& v);
+  static StateValue get(Reader& r, const char* name);
 };
 
 // A list: its count, then each element.

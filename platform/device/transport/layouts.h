@@ -142,7 +142,8 @@ template <> struct Layout<WindowNode> {
       std::tuple{CE_MEMBER(T, pid),      CE_MEMBER(T, hwnd),    CE_MEMBER(T, parent),  CE_MEMBER(T, owner),
                  CE_MEMBER(T, depth),    member(&T::class_name, "class"), CE_MEMBER(T, id), CE_MEMBER(T, text),
                  CE_MEMBER(T, style),    CE_MEMBER(T, ex_style), CE_MEMBER(T, visible), CE_MEMBER(T, enabled),
-                 CE_MEMBER(T, rect),     CE_MEMBER(T, state),   CE_MEMBER(T, answering)};
+                 CE_MEMBER(T, rect),     CE_MEMBER(T, focused), CE_MEMBER(T, foreground),
+                 CE_MEMBER(T, state),    CE_MEMBER(T, answering)};
 };
 
 template <> struct Layout<InputEvent> {

@@ -177,17 +177,48 @@ TEST_F(ComboTest, KeysStepTheSelectionAndDisabledBoxesStayShut) {
   EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(ComboTest, TreeDumpShowsEntriesAndSelection) {
+TEST_F(ComboTest, TreeDumpShowsEntriesSelectionAndCheckStates) {
   HWND c = make(10, 2);
   SendMessageW(c, CB_SETCURSEL, 1, 0);
-  HWND check = child(L"BUTTON", L"x", BS_AUTOCHECKBOX, 10, 60, 50, 20, 2232);
-  SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
-  std::string states;
-  for (const auto& w : ce::gwes::window_tree()) {
-    if (w.hwnd == c) states += w.state + "|";
-    if (w.hwnd == check) states += w.state + "|";
+  struct Box {
+    DWORD style;
+    WPARAM check;
+    const char* fields;
+  };
+  const Box boxes[] = {
+      {BS_AUTOCHECKBOX, BST_CHECKED, "kind=\"check box\" checked"},
+      {BS_CHECKBOX, BST_INDETERMINATE, "kind=\"check box\" indeterminate"},
+      {BS_AUTORADIOBUTTON, BST_UNCHECKED, "kind=\"radio button\""},
+      {BS_DEFPUSHBUTTON, BST_UNCHECKED, "kind=\"default\""},
+  };
+  std::vector<HWND> buttons;
+  for (const Box& b : boxes) {
+    buttons.push_back(child(L"BUTTON", L"x", b.style, 10, 60 + 20 * int(buttons.size()), 50, 20, 2240 + int(buttons.size())));
+    SendMessageW(buttons.back(), BM_SETCHECK, b.check, 0);
   }
-  EXPECT_EQ(states, "selection=1 dropped=0 items=[\"1 m\",\"2 m\"]|checked|");
+  auto fields_of = [](HWND h) {
+    for (const auto& w : ce::gwes::window_tree())
+      if (w.hwnd == h) return w.state;
+    return ce::StateValue();
+  };
+  EXPECT_EQ(fields_of(c).line(), "selection=1 items=[{text=\"1 m\"},{text=\"2 m\" selected}]");
+  for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(fields_of(buttons[i]).line(), boxes[i].fields) << i;
+
+  // Open, the list and the rows it shows are placed on the screen, where a tap would find them.
+  SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(list());
+  ce::StateValue open = fields_of(c);
+  ASSERT_TRUE(open.find("dropped") && open.find("dropped")->boolean());
+  RECT lr{};
+  GetWindowRect(list(), &lr);
+  EXPECT_EQ(open.find("list")->find("rect")->line(), ce::StateValue::ints({lr.left, lr.top, lr.right, lr.bottom}).line());
+  const ce::StateValue& first = open.find("items")->items()[0];
+  ASSERT_TRUE(first.find("rect"));
+  const auto& r = first.find("rect")->items();
+  tap_at(int(r[0].number() + r[2].number()) / 2, int(r[1].number() + r[3].number()) / 2);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(list(), nullptr);
+  EXPECT_EQ(fields_of(c).find("list"), nullptr);
 }
 
 }  // namespace

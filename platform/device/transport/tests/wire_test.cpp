@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "device/transport/codec.h"
 #include "device/transport/methods.h"
@@ -199,6 +200,64 @@ TEST(Wire, ListLongerThanItsFrameIsRefused) {
   ASSERT_EQ(d.status, Decoded::Status::Complete);
   Reader r(d.frame, "reply");
   EXPECT_THROW(get_list<LogEntry>(r), ProtocolError);
+}
+
+// A window's state fields travel nested as they were built; what no describer can have built
+// is refused, naming the field.
+TEST(Wire, StateFieldsRoundTripAndMalformedOnesAreRefused) {
+  WindowNode node;
+  node.hwnd = 0x2000008;
+  node.focused = true;
+  node.state = StateValue::object()
+                   .set("selection", -1)
+                   .set("dropped", true)
+                   .set("items", StateValue::list().push(StateValue::object().set("text", "\u00e9 \"1\"").set("rect", StateValue::ints({1, 2, 3, 4}))))
+                   .set("none", StateValue());
+  Writer w(uint16_t(Method::WindowTrees), Kind::Reply);
+  put(w, std::vector<WindowNode>{node});
+  std::vector<uint8_t> bytes = w.finish(1);
+  Decoded d = decode(bytes);
+  ASSERT_EQ(d.status, Decoded::Status::Complete) << d.error;
+  Reader r(d.frame, "test");
+  std::vector<WindowNode> back = get<std::vector<WindowNode>>(r);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_TRUE(back[0].focused);
+  EXPECT_FALSE(back[0].foreground);
+  EXPECT_EQ(back[0].state, node.state);
+  EXPECT_EQ(back[0].state.line(), "selection=-1 dropped items=[{text=\"\u00e9 \\\"1\\\"\" rect=[1,2,3,4]}] none=null");
+
+  constexpr uint64_t kList = 4, kObject = 5;
+  struct Bad {
+    const char* what;
+    std::function<void(Writer&)> write;
+    const char* error;
+  };
+  const Bad cases[] = {
+      {"unknown kind", [](Writer& w) { w.u64(6); }, "state kind 6 is not one of 0..5"},
+      {"nested too deep",
+       [](Writer& w) {
+         for (int i = 0; i <= StateValue::kMaxDepth; ++i) w.u64(kList).u64(1);
+         w.u64(0);
+       },
+       "nested deeper than 8"},
+      {"member twice", [](Writer& w) { w.u64(kObject).u64(2).text("a").u64(0).text("a").u64(0); }, "member \"a\" given twice"},
+      {"count beyond the frame", [](Writer& w) { w.u64(kList).u64(1000); }, "longer than its frame"},
+      {"boolean not 0 or 1", [](Writer& w) { w.u64(1).u64(2); }, "state"},
+  };
+  for (const Bad& c : cases) {
+    Writer bad(uint16_t(Method::WindowTrees), Kind::Reply);
+    c.write(bad);
+    std::vector<uint8_t> frame = bad.finish(1);
+    Decoded bd = decode(frame);
+    ASSERT_EQ(bd.status, Decoded::Status::Complete) << c.what;
+    Reader br(bd.frame, "reply");
+    try {
+      get<StateValue>(br, "state");
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const ProtocolError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
 }
 
 TEST(Wire, IllFormedTextIsSentWithReplacementCharacters) {
