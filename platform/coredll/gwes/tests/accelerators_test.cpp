@@ -45,9 +45,10 @@ TEST_F(Accelerators, KeysOfTheTableBecomeCommands) {
       {WM_KEYDOWN, VK_F1, 1},   {WM_KEYUP, VK_F1, 0},      // only the key going down
       {WM_KEYDOWN, 'N', 0},                                 // control is not down
       {WM_CHAR, 'a', 1},        {WM_CHAR, 'A', 0},         {WM_KEYDOWN, 'A', 0},  // a character entry
+      {WM_KEYDOWN, VK_F24, 1},  // the function keys' names
   };
   for (const Case& c : cases) EXPECT_EQ(translate(table, c.message, c.key), c.translated) << c.message << " " << c.key;
-  EXPECT_EQ(g_commands, (std::vector<WPARAM>{MAKEWPARAM(101, 1), MAKEWPARAM(103, 1)}));
+  EXPECT_EQ(g_commands, (std::vector<WPARAM>{MAKEWPARAM(101, 1), MAKEWPARAM(103, 1), MAKEWPARAM(104, 1)}));
   EXPECT_TRUE(DestroyAcceleratorTable(table));
   EXPECT_EQ(translate(table, WM_KEYDOWN, VK_F1), 0) << "a destroyed table translates nothing";
   EXPECT_FALSE(DestroyAcceleratorTable(table));
