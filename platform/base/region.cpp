@@ -6,16 +6,6 @@
 
 namespace ce {
 
-bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT rect_intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (rect_empty(r)) return RECT{0, 0, 0, 0};
-  return r;
-}
-
-RECT rect_offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 namespace {
 
 // The parts of `a` outside `b`: at most four rectangles.

@@ -7,14 +7,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ce {
 
-bool rect_empty(const RECT& r);
+inline bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 // The common part of two rectangles, or the empty rectangle at the origin.
-RECT rect_intersect(const RECT& a, const RECT& b);
-RECT rect_offset(const RECT& r, int dx, int dy);
+inline RECT rect_intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return rect_empty(r) ? RECT{0, 0, 0, 0} : r;
+}
+inline RECT rect_offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+// A rectangle with its corners put in order.
+inline RECT rect_normalized(int l, int t, int r, int b) {
+  return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
 
 class Region {
  public:

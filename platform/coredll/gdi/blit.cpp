@@ -95,8 +95,8 @@ BOOL blit(HDC hdst, int xd, int yd, int wd, int hd, HDC hsrc, int xs, int ys, in
   RECT area{dx.first, dy.first, dx.first + dx.length, dy.first + dy.length};
   std::vector<int> columns;
   for (const RECT& clip : out.clip) {
-    RECT a = intersect(area, clip);
-    if (empty(a)) continue;
+    RECT a = ce::rect_intersect(area, clip);
+    if (ce::rect_empty(a)) continue;
     if (uses_source) {
       columns.resize(size_t(a.right - a.left));
       for (int x = a.left; x < a.right; ++x) {

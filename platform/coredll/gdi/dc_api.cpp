@@ -214,7 +214,7 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
   Dc* dc = find_as<Dc>(hdc);
   if (!dc) return ERROR;
   Region current = dc->clip_region();
-  dc->state.clip = Region::combine(current, Region(normalized(left, top, right, bottom)), RGN_AND);
+  dc->state.clip = Region::combine(current, Region(ce::rect_normalized(left, top, right, bottom)), RGN_AND);
   dc->state.has_clip = true;
   return dc->clip_region().type();
 }
@@ -224,7 +224,7 @@ int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
   Dc* dc = find_as<Dc>(hdc);
   if (!dc) return ERROR;
   Region current = dc->clip_region();
-  dc->state.clip = Region::combine(current, Region(normalized(left, top, right, bottom)), RGN_DIFF);
+  dc->state.clip = Region::combine(current, Region(ce::rect_normalized(left, top, right, bottom)), RGN_DIFF);
   dc->state.has_clip = true;
   return dc->clip_region().type();
 }

@@ -175,7 +175,7 @@ extern "C" int WINAPI DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, U
   Canvas c = dc->canvas();
   if (!(format & DT_NOCLIP))
     c.clip = Region::combine(Region::from_rects(c.clip),
-                             Region(normalized(rect->left, rect->top, rect->right, rect->bottom)), RGN_AND)
+                             Region(ce::rect_normalized(rect->left, rect->top, rect->right, rect->bottom)), RGN_AND)
                  .rects();
   uint32_t color = to_pixel(dc->state.text_color);
   for (size_t n = 0; n < lines.size(); ++n) {

@@ -20,7 +20,7 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
   Canvas c = dc->canvas();
   uint32_t bk = to_pixel(dc->state.bk_color);
   bool opaque_rect = (options & ETO_OPAQUE) && rect;
-  if (opaque_rect) fill_rect(c, normalized(rect->left, rect->top, rect->right, rect->bottom), solid_paint(bk));
+  if (opaque_rect) fill_rect(c, ce::rect_normalized(rect->left, rect->top, rect->right, rect->bottom), solid_paint(bk));
   if (count == 0) return TRUE;
 
   DcFont f = dc_font(*dc);
@@ -44,7 +44,7 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
 
   if ((options & ETO_CLIPPED) && rect) {
     Region limit = Region::combine(Region::from_rects(c.clip),
-                                   Region(normalized(rect->left, rect->top, rect->right, rect->bottom)), RGN_AND);
+                                   Region(ce::rect_normalized(rect->left, rect->top, rect->right, rect->bottom)), RGN_AND);
     c.clip = limit.rects();
   }
   if (dc->state.bk_mode == OPAQUE && !opaque_rect)

@@ -20,7 +20,7 @@ void draw_icon(Canvas& c, const Icon& icon, int x, int y, int w, int h, UINT fla
   bool use_mask = flags & DI_MASK, use_image = flags & DI_IMAGE;
   RECT box{x, y, x + w, y + h};
   for (const RECT& clip : c.clip) {
-    RECT a = intersect(box, clip);
+    RECT a = rect_intersect(box, clip);
     for (int py = a.top; py < a.bottom; ++py) {
       size_t sy = size_t((2 * int64_t{py - y} + 1) * img.height / (2 * int64_t{h}));
       for (int px = a.left; px < a.right; ++px) {

@@ -147,7 +147,7 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm) {
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) {
   auto guard = lock();
-  return static_cast<HRGN>(insert(std::make_unique<RegionObject>(Region(normalized(x1, y1, x2, y2)))));
+  return static_cast<HRGN>(insert(std::make_unique<RegionObject>(Region(ce::rect_normalized(x1, y1, x2, y2)))));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* r) {

@@ -44,16 +44,4 @@ struct PixelView {
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
-inline RECT intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
-  return r;
-}
-inline bool empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-inline RECT offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-// A rectangle with its corners put in order.
-inline RECT normalized(int l, int t, int r, int b) {
-  return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
-}
-
 }  // namespace ce::gdi

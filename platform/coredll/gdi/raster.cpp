@@ -26,8 +26,8 @@ Paint paint_of(const Brush* brush) {
 void fill_rect(Canvas& c, const RECT& r, const Paint& paint) {
   if (paint.none) return;
   for (const RECT& clip : c.clip) {
-    RECT a = intersect(r, clip);
-    if (empty(a)) continue;
+    RECT a = rect_intersect(r, clip);
+    if (rect_empty(a)) continue;
     size_t n = size_t(a.right - a.left);
     const uint32_t* first = &c.at(a.left, a.top);
     for (int y = a.top; y < a.bottom; ++y) {
@@ -45,8 +45,8 @@ void fill_rect(Canvas& c, const RECT& r, const Paint& paint) {
 
 void rop_rect(Canvas& c, const RECT& r, const Paint& paint, uint8_t rop) {
   for (const RECT& clip : c.clip) {
-    RECT a = intersect(r, clip);
-    if (empty(a)) continue;
+    RECT a = rect_intersect(r, clip);
+    if (rect_empty(a)) continue;
     for (int y = a.top; y < a.bottom; ++y) {
       uint32_t* row = &c.at(a.left, y);
       for (int x = a.left; x < a.right; ++x) {
@@ -108,7 +108,7 @@ void draw_shape(Canvas& c, const RECT& box, const ShapeTest& inside, const Pen* 
   int w = outline ? pen->width() : 0;
   uint32_t pen_pixel = outline ? to_pixel(pen->logpen.lopnColor) : 0;
   for (const RECT& clip : c.clip) {
-    RECT a = intersect(box, clip);
+    RECT a = rect_intersect(box, clip);
     for (int y = a.top; y < a.bottom; ++y)
       for (int x = a.left; x < a.right; ++x) {
         if (!inside(x, y, 0)) continue;

@@ -35,7 +35,7 @@ bool inside_ellipse(double x, double y, double cx, double cy, double rx, double 
 BOOL figure(HDC hdc, int left, int top, int right, int bottom, int corner_w, int corner_h, bool ellipse) {
   Tools t = tools(hdc);
   if (!t.dc) return FALSE;
-  RECT box = normalized(left, top, right, bottom);
+  RECT box = ce::rect_normalized(left, top, right, bottom);
   double l = box.left, tp = box.top, r = box.right, b = box.bottom;
   ShapeTest inside;
   if (ellipse) {

@@ -29,7 +29,7 @@ void blit_glyph(Canvas& c, const Glyph& g, int gx, int gy, uint32_t color) {
   if (g.width == 0 || g.rows == 0) return;
   RECT box{gx, gy, gx + g.width, gy + g.rows};
   for (const RECT& clip : c.clip) {
-    RECT a = intersect(box, clip);
+    RECT a = rect_intersect(box, clip);
     for (int y = a.top; y < a.bottom; ++y) {
       const uint8_t* cov = &g.coverage[size_t(y - gy) * size_t(g.width)];
       uint32_t* row = &c.at(a.left, y);
