@@ -1,6 +1,8 @@
 #include "desktop.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "bar_font.h"
 #include "base/utf.h"
@@ -60,6 +62,17 @@ bool Desktop::open(std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");     // the emulator handles its own signals
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
   video_started_ = true;
+  // When the named display cannot be reached, SDL carries on with a driver that shows nothing;
+  // the handset then runs without a window, and says so, unless that driver was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (error) *error = std::string("no display: ") + (x && *x ? x : wayland && *wayland ? wayland : "the display") + " cannot be reached";
+    return false;
+  }
   try {
     font_ = std::make_unique<ce::screen::BarFont>(11 * scale_, false);
     if (panel_) view_ = std::make_unique<PanelView>(scale_);

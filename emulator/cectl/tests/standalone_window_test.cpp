@@ -134,6 +134,16 @@ TEST_F(Standalone, WithoutADisplayOrWithCeWindowOffNothingOpens) {
   std::string said = output();
   EXPECT_EQ(said.find("running headless"), said.rfind("running headless")) << said;
   EXPECT_EQ(said.rfind("probe_window: no desktop window (", 0), 0u) << said;
+  ::kill(program_, SIGTERM);
+  ended(10);
+
+  // A display that is named but cannot be reached: the window does not open somewhere nobody
+  // sees it; the program says why and runs headless.
+  setenv("DISPLAY", ":4999", 1);
+  program_ = start_program(bin("probe_window"), {"Probe", "Unreachable"}, folder_ + "/unreachable.out");
+  ASSERT_TRUE(eventually([&] { return text_of("unreachable.out").find("running headless") != std::string::npos; }))
+      << text_of("unreachable.out");
+  EXPECT_NE(text_of("unreachable.out").find(":4999 cannot be reached"), std::string::npos) << text_of("unreachable.out");
   setenv("DISPLAY", display.c_str(), 1);
 }
 

@@ -72,16 +72,12 @@ bool VirtualDisplay::start(const std::string& folder, std::string* error) {
     if (error) *error = why + " (see " + folder + "/xvfb.out)";
     return false;
   };
-  // Xvfb picks a free display itself and writes its number on descriptor 3. Two servers that
-  // start at once can both take one number to be free: the tests start theirs one at a time.
-  int starting = open("/tmp/ce-test-xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-  if (starting >= 0) flock(starting, LOCK_EX);
-  struct Unlock {
-    int fd;
-    ~Unlock() {
-      if (fd >= 0) ::close(fd);  // releases the lock
-    }
-  } unlock{starting};
+  // Xvfb picks a free display itself and writes its number on descriptor 3. A server that
+  // starts while another one ends can take the number that one is giving back, and lose its
+  // lock file and socket to the other's clean-up: the display is held under a lock from before
+  // it starts until it has ended, so the tests' displays never overlap.
+  held_ = open("/tmp/ce-test-xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  if (held_ >= 0) flock(held_, LOCK_EX);
   int number[2];
   if (pipe(number) != 0) return fail("no pipe");
   posix_spawn_file_actions_t actions;
@@ -116,11 +112,13 @@ bool VirtualDisplay::start(const std::string& folder, std::string* error) {
 }
 
 VirtualDisplay::~VirtualDisplay() {
-  if (!xvfb_) return;
-  ::kill(xvfb_, SIGTERM);
-  int raw;
-  waitpid(xvfb_, &raw, 0);
-  unsetenv("DISPLAY");
+  if (xvfb_) {
+    ::kill(xvfb_, SIGTERM);
+    int raw;
+    waitpid(xvfb_, &raw, 0);
+    unsetenv("DISPLAY");
+  }
+  if (held_ >= 0) ::close(held_);  // releases the lock
 }
 
 Ran VirtualDisplay::xdotool(const std::vector<std::string>& args) const { return run_program(xdotool_, args); }

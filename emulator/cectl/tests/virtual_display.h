@@ -24,6 +24,9 @@ class VirtualDisplay {
   // Starts Xvfb on a display it finds free, with its frame buffer in `folder`, and sets DISPLAY
   // for this process and the programs it starts; false with the reason.
   bool start(const std::string& folder, std::string* error);
+  VirtualDisplay() = default;
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   ~VirtualDisplay();
 
   Ran xdotool(const std::vector<std::string>& args) const;
@@ -40,6 +43,7 @@ class VirtualDisplay {
 
  private:
   pid_t xvfb_ = 0;
+  int held_ = -1;  // the lock under which the tests' displays live one at a time
   std::string xdotool_, fb_dir_, display_;
 };
 
