@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/station/process_hooks.h"
 #include "device/transport/remote_device.h"
 #include "json.h"
 
@@ -93,5 +94,14 @@ int cmd_up(Session& s, Args& a);
 int cmd_key(Session& s, Args& a);
 int cmd_ok(Session& s, Args& a);
 int cmd_screenshot(Session& s, Args& a);
+
+// Waiting for a condition instead of sleeping (cmd_wait.cpp); 124 when the time ran out.
+constexpr int kTimedOut = 124;
+int cmd_wait_window(Session& s, Args& a);
+int cmd_wait_log(Session& s, Args& a);
+int cmd_idle(Session& s, Args& a);
+// One window of `windows`, as its JSON object and its line of text (cmd_windows.cpp).
+Json window_json(const ce::device::WindowNode& n);
+std::string window_line(const ce::device::WindowNode& n);
 
 }  // namespace cectl

@@ -112,46 +112,53 @@ Json json_of(const ce::StateValue& v) {
 
 }  // namespace
 
+Json window_json(const WindowNode& n) {
+  if (!n.hwnd) {
+    // A process that did not answer in time and has no window the device knows of.
+    return Json::object().set("pid", n.pid).set("hwnd", Json()).set("process", n.text).set("answering", false);
+  }
+  Json node = Json::object()
+                  .set("pid", n.pid)
+                  .set("hwnd", hex(n.hwnd))
+                  .set("parent", n.parent ? Json(hex(n.parent)) : Json())
+                  .set("owner", n.owner ? Json(hex(n.owner)) : Json())
+                  .set("class", n.class_name)
+                  .set("id", n.id)
+                  .set("text", n.text)
+                  .set("style", hex(n.style))
+                  .set("visible", n.visible)
+                  .set("enabled", n.enabled)
+                  .set("rect", Json::array().push(n.rect.left).push(n.rect.top).push(n.rect.right).push(n.rect.bottom))
+                  .set("focused", n.focused)
+                  .set("foreground", n.foreground);
+  // The control's own fields beside the common ones, and all of them as one line.
+  if (!n.state.empty()) {
+    for (size_t i = 0; i < n.state.items().size(); ++i) node.set(n.state.names()[i], json_of(n.state.items()[i]));
+    node.set("state", n.state.line());
+  }
+  if (!n.answering) node.set("answering", false);
+  return node;
+}
+
+std::string window_line(const WindowNode& n) {
+  if (!n.hwnd) return std::to_string(n.pid) + " " + quoted(n.text) + " not answering";
+  return std::to_string(n.pid) + " " + hex(n.hwnd) + " " + n.class_name + " id=" + std::to_string(n.id) + " " + quoted(n.text) +
+         " style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
+         " rect=" + std::to_string(n.rect.left) + "," + std::to_string(n.rect.top) + "," + std::to_string(n.rect.right) + "," +
+         std::to_string(n.rect.bottom) + (n.owner ? " owner=" + hex(n.owner) : "") + (n.focused ? " focused" : "") +
+         (n.foreground ? " foreground" : "") + (n.state.empty() ? "" : " {" + n.state.line() + "}") +
+         (n.answering ? "" : " not answering");
+}
+
 int cmd_windows(Session& s, Args& a) {
   expect_count(a, 0, 0, "windows");
   std::vector<WindowNode> nodes = transport::call<wire::Method::WindowTrees>(s.client());
   Json doc = Json::array();
   std::string text;
   for (const WindowNode& n : nodes) {
-    if (!n.hwnd) {
-      // A process that did not answer in time and has no window the device knows of.
-      doc.push(Json::object().set("pid", n.pid).set("hwnd", Json()).set("process", n.text).set("answering", false));
-      text += std::to_string(n.pid) + " " + quoted(n.text) + " not answering\n";
-      continue;
-    }
-    Json node = Json::object()
-                    .set("pid", n.pid)
-                    .set("hwnd", hex(n.hwnd))
-                    .set("parent", n.parent ? Json(hex(n.parent)) : Json())
-                    .set("owner", n.owner ? Json(hex(n.owner)) : Json())
-                    .set("class", n.class_name)
-                    .set("id", n.id)
-                    .set("text", n.text)
-                    .set("style", hex(n.style))
-                    .set("visible", n.visible)
-                    .set("enabled", n.enabled)
-                    .set("rect", Json::array().push(n.rect.left).push(n.rect.top).push(n.rect.right).push(n.rect.bottom))
-                    .set("focused", n.focused)
-                    .set("foreground", n.foreground);
-    // The control's own fields beside the common ones, and all of them as one line.
-    const std::string state = n.state.line();
-    if (!n.state.empty()) {
-      for (size_t i = 0; i < n.state.items().size(); ++i) node.set(n.state.names()[i], json_of(n.state.items()[i]));
-      node.set("state", state);
-    }
-    if (!n.answering) node.set("answering", false);
-    doc.push(std::move(node));
-    text.append(size_t(n.depth) * 2, ' ');
-    text += std::to_string(n.pid) + " " + hex(n.hwnd) + " " + n.class_name + " id=" + std::to_string(n.id) + " " + quoted(n.text) +
-            " style=" + hex(n.style) + (n.visible ? " visible" : " hidden") + (n.enabled ? " enabled" : " disabled") +
-            " rect=" + std::to_string(n.rect.left) + "," + std::to_string(n.rect.top) + "," + std::to_string(n.rect.right) +
-            "," + std::to_string(n.rect.bottom) + (n.owner ? " owner=" + hex(n.owner) : "") +
-            (n.focused ? " focused" : "") + (n.foreground ? " foreground" : "") + (n.state.empty() ? "" : " {" + state + "}") + (n.answering ? "" : " not answering") + "\n";
+    doc.push(window_json(n));
+    if (n.hwnd) text.append(size_t(n.depth) * 2, ' ');
+    text += window_line(n) + "\n";
   }
   s.print(doc, text);
   return 0;

@@ -28,7 +28,10 @@ const char* const kUsage =
     "  log [--follow] [--since N] | events | launches\n"
     "  tap X Y | down X Y | move X Y | up X Y | ok\n"
     "  key left|right|up|down|action|escape|tab|soft-left|soft-right\n"
-    "  screenshot FILE.png\n";
+    "  screenshot FILE.png\n"
+    "  wait-window [--pid P] [--class C] [--text T] [--gone] [--timeout S]\n"
+    "  wait-log TEXT [--since N] [--timeout S] | idle [--timeout S]\n"
+    "  (a wait that times out exits with 124)\n";
 
 using Command = int (*)(Session&, Args&);
 
@@ -41,6 +44,7 @@ const std::map<std::string, Command>& commands() {
       {"send", cmd_send},     {"post", cmd_post},       {"tap", cmd_tap},         {"down", cmd_down},
       {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key},         {"ok", cmd_ok},
       {"screenshot", cmd_screenshot},
+      {"wait-window", cmd_wait_window}, {"wait-log", cmd_wait_log}, {"idle", cmd_idle},
   };
   return table;
 }

@@ -66,6 +66,20 @@ bool next_message(Lock& lock, ThreadQueue& q, MSG& msg, HWND filter, UINT first,
 }
 
 }  // namespace
+
+bool gui_threads_idle() {
+  const uint64_t now = device::current().clock().now_ms();
+  State& s = state();
+  Lock lock(s.mutex);
+  bool any = false;
+  for (const auto& [id, q] : s.queues) {
+    if (!q->joined && q->windows == 0) continue;  // a thread that only sent to other threads
+    any = true;
+    if (!q->waiting || q->changes != q->wait_seen || next_timer_due_locked(*q, nullptr) <= now) return false;
+  }
+  return any;
+}
+
 }  // namespace ce::gwes
 
 using namespace ce::gwes;
@@ -99,7 +113,10 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     }
     uint64_t seen = q.changes;
     uint64_t deadline = next_timer_due_locked(q, hWnd);
+    q.waiting = true;
+    q.wait_seen = seen;
     clock.wait_until(lock, q.cv, deadline, [&] { return q.changes != seen; });
+    q.waiting = false;
   }
 }
 

@@ -21,6 +21,11 @@ void process_sent_locked(Lock& lock, ThreadQueue& q);
 // this thread), and returns when it has run, or at once when that thread has ended.
 void run_on_thread(const std::shared_ptr<ThreadQueue>& target, const std::function<void()>& task);
 
+// Whether every thread of the process that waits for messages does so now with nothing to
+// retrieve: nothing arrived since it began waiting and no timer of its is due. False while the
+// process has no such thread.
+bool gui_threads_idle();
+
 // A posted or input message with the current time and stylus position.
 MSG make_message_locked(HWND h, UINT m, WPARAM wp, LPARAM lp);
 

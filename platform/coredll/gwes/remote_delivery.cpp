@@ -8,6 +8,7 @@
 #include "coredll/gwes/activation.h"
 #include "coredll/internal/window_manager.h"
 #include "coredll/gwes/input.h"
+#include "coredll/gwes/queue.h"
 #include "coredll/gwes/state.h"
 #include "coredll/gwes/window_tree.h"
 #include "device/station/station.h"
@@ -93,6 +94,7 @@ const bool registered = [] {
   hooks.foreground = come_forward;
   hooks.background = fall_behind;
   hooks.tree = tree;
+  hooks.idle = gui_threads_idle;
   hooks.input = take_input;
   device::set_process_hooks(std::move(hooks));
   return true;

@@ -119,6 +119,10 @@ struct ThreadQueue {
   int paint_windows = 0;  // of which need painting
   uint64_t changes = 0;   // bumped whenever something arrives, for waiters
   bool joined = false;    // takes part in the clock's idle accounting
+  // In GetMessageW, waiting with nothing to retrieve, since `changes` was wait_seen: idle until
+  // something arrives.
+  bool waiting = false;
+  uint64_t wait_seen = 0;
   bool alive = true;
   DWORD last_time = 0;  // of the message last retrieved
   POINT last_pos{};

@@ -61,6 +61,9 @@ struct ProcessHooks {
   // Another process's window `to` took the foreground from this process.
   std::function<void(uint64_t to)> background;
   std::function<std::vector<WindowNode>()> tree;
+  // Whether the process is idle: it has a GUI thread, and each of its GUI threads waits for
+  // messages with nothing queued for it and no timer due.
+  std::function<bool()> idle;
   // Input routed to this process by the device's screen (screen pixels, virtual keys).
   std::function<void(const InputEvent& event)> input;
 };

@@ -277,6 +277,14 @@ void Client::deliver() {
           answer(a);
           break;
         }
+        case M::PushIdle: {
+          auto [token] = wire::read_args<M::PushIdle>(r);
+          const bool idle = hooks.idle && hooks.idle();
+          auto a = wire::message<M::PushAnswer>(wire::Kind::Notice, token, bool(hooks.idle), int64_t(idle),
+                                                std::vector<WindowNode>{});
+          answer(a);
+          break;
+        }
         default:
           break;
       }

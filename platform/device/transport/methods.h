@@ -149,6 +149,9 @@ struct Fields {
   X(ScreenKey, 166, "control.key", Worker, (F<uint32_t, "vk">), (F<bool, "done">, F<std::string, "why">)) \
   X(ScreenOk, 167, "control.ok", Worker, (), (F<bool, "done">, F<std::string, "why">)) \
   X(ScreenShot, 168, "control.screenshot", Worker, (F<std::string, "path">), (F<bool, "done">, F<std::string, "why">)) \
+  X(WaitWindow, 155, "control.wait_window", Worker, (F<uint32_t, "pid">, F<std::optional<std::string>, "class">, F<std::optional<std::string>, "text">, F<bool, "gone">, F<uint64_t, "timeout_ms">), (F<bool, "met">, F<std::vector<WindowNode>, "nodes">)) \
+  X(WaitLog, 156, "control.wait_log", Worker, (F<std::string, "text">, F<uint64_t, "since">, F<uint64_t, "timeout_ms">), (F<bool, "met">, F<std::vector<LogEntry>, "entries">)) \
+  X(WaitIdle, 157, "control.wait_idle", Worker, (F<uint64_t, "timeout_ms">), (F<bool, "met">, F<std::vector<uint32_t>, "busy">)) \
   X(SurfPublish, 170, "surfaces.publish", Quick, (F<uint32_t, "pid">, F<std::string, "name">, F<int32_t, "width">, F<int32_t, "height">), (F<bool, "ok">)) \
   X(SurfDamage, 171, "surfaces.damage", Quick, (F<uint32_t, "pid">), (F<bool, "ok">)) \
   X(SurfWithdraw, 172, "surfaces.withdraw", Quick, (F<uint32_t, "pid">), ()) \
@@ -163,6 +166,7 @@ struct Fields {
   X(PushTick, 185, "push.tick", Push, (F<uint64_t, "now">), ()) \
   X(PushInput, 186, "push.input", Push, (F<InputEvent, "event">), ()) \
   X(PushBackground, 187, "push.background", Push, (F<uint64_t, "to">), ()) \
+  X(PushIdle, 188, "push.idle", Push, (F<uint64_t, "token">), ()) \
   X(PushAnswer, 190, "push.answer", Notice, (F<uint64_t, "token">, F<bool, "ok">, F<int64_t, "result">, F<std::vector<WindowNode>, "nodes">), ())
 
 enum class Method : uint16_t {

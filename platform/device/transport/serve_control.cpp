@@ -16,7 +16,16 @@
 namespace ce::device::transport {
 namespace {
 
-std::vector<WindowNode> window_trees(Context& c) {
+// The screen's requests answer whether they were done and, if not, why.
+std::tuple<bool, std::string> on_screen(Context& c, const std::function<std::string(ScreenControl&)>& act) {
+  std::lock_guard lock(c.server.screen_mutex);
+  std::string why = c.server.screen ? act(*c.server.screen) : "this device has no screen";
+  return {why.empty(), why};
+}
+
+}  // namespace
+
+std::vector<WindowNode> window_trees(Context& c, std::chrono::steady_clock::time_point until) {
   // Ask every process at once, then collect what came in the time given.
   auto owners = c.server.processes();
   std::vector<uint64_t> tokens(owners.size());
@@ -26,7 +35,6 @@ std::vector<WindowNode> window_trees(Context& c) {
     auto push = wire::message<wire::Method::PushTree>(wire::Kind::Push, tokens[i]);
     answers[i] = c.server.question(*owners[i], push, tokens[i]);
   }
-  const auto until = std::chrono::steady_clock::now() + c.server.options.answer_timeout;
   const std::vector<TopLevelWindow> known = c.device.station().windows();
   std::vector<WindowNode> all;
   for (size_t i = 0; i < owners.size(); ++i) {
@@ -66,15 +74,6 @@ std::vector<WindowNode> window_trees(Context& c) {
   return all;
 }
 
-// The screen's requests answer whether they were done and, if not, why.
-std::tuple<bool, std::string> on_screen(Context& c, const std::function<std::string(ScreenControl&)>& act) {
-  std::lock_guard lock(c.server.screen_mutex);
-  std::string why = c.server.screen ? act(*c.server.screen) : "this device has no screen";
-  return {why.empty(), why};
-}
-
-}  // namespace
-
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   using M = wire::Method;
   using wire::serve;
@@ -106,7 +105,13 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
                           w && st.wait_cursor(w->process_id)};
       });
     case M::WindowTrees:
-      return serve<M::WindowTrees>(in, out, [&] { return window_trees(c); });
+      return serve<M::WindowTrees>(in, out, [&] {
+        return window_trees(c, std::chrono::steady_clock::now() + c.server.options.answer_timeout);
+      });
+    case M::WaitWindow:
+    case M::WaitLog:
+    case M::WaitIdle:
+      return serve_waits(c, m, in, out);
     case M::PostTo:
       return serve<M::PostTo>(in, out, [&](uint64_t hwnd, uint32_t msg, uint64_t wp, int64_t lp) {
         auto target = c.server.owner_of_window(hwnd);

@@ -237,5 +237,11 @@ bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
 bool serve_launcher(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_surfaces(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
+// The waits for a condition of the control command (serve_waits.cpp), dispatched by serve_control.
+bool serve_waits(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
+
+// The window trees of every handset process, asked of all at once; a process that does not
+// answer by `until` is listed with what the station knows of it (serve_control.cpp).
+std::vector<WindowNode> window_trees(Context& c, std::chrono::steady_clock::time_point until);
 
 }  // namespace ce::device::transport
