@@ -29,6 +29,7 @@ void register_control_classes() {
     add(u"BUTTON", button_window_proc(), CS_DBLCLKS, GetSysColorBrush(COLOR_STATIC));
     add(u"COMBOBOX", combobox_window_proc(), CS_DBLCLKS, GetSysColorBrush(COLOR_WINDOW));
     add(kComboListClass, combo_list_window_proc(), 0, GetSysColorBrush(COLOR_WINDOW));
+    add(u"SCROLLBAR", scrollbar_window_proc(), 0, GetSysColorBrush(COLOR_SCROLLBAR));
     ce::gwes::set_state_describer(L"BUTTON", describe_button);
     ce::gwes::set_state_describer(L"COMBOBOX", describe_combo);
   });

@@ -42,7 +42,7 @@ void choose(HWND combo, ComboState& s, int index, bool notify);
 void scroll_into_view(ComboState& s, int index);
 
 void paint_box(HWND combo, HDC hdc, const ComboState& s);
-void paint_list(HWND list, HDC hdc, const ComboState& s, int scroll_width);
+void paint_list(HWND list, HDC hdc, const ComboState& s);
 
 // selection (-1 for none), dropped, and items: each entry's text and whether it is selected;
 // while the list is open also list (its rectangle and first row shown, screen pixels) and the

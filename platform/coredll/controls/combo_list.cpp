@@ -13,27 +13,33 @@ namespace {
 
 HWND combo_of(HWND list) { return reinterpret_cast<HWND>(GetWindowLongW(list, GWL_USERDATA)); }
 
-int scroll_width(const ComboState& s) { return s.drop.scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0; }
-
 void clamp_top(ComboState& s) {
   s.top = std::clamp(s.top, 0, std::max(0, s.items.count() - s.drop.rows));
 }
 
-// A tap in the scroll bar strip: the arrows step one row, the track above or below the thumb a
-// page.
-void scroll_tap(HWND list, ComboState& s, int y, const RECT& rc) {
-  int arrow = GetSystemMetrics(SM_CXVSCROLL);
-  if (y < arrow) {
-    --s.top;
-  } else if (y >= rc.bottom - arrow) {
-    ++s.top;
-  } else {
-    int track = std::max(1, int(rc.bottom - 2 * arrow));
-    int count = std::max(1, s.items.count());
-    int thumb_top = arrow + track * s.top / count;
-    s.top += y < thumb_top ? -s.drop.rows : s.drop.rows;
+// The list's scroll bar shows which rows are in view.
+void show_top(HWND list, const ComboState& s) {
+  if (s.drop.scrolls) SetScrollPos(list, SB_VERT, s.top, TRUE);
+}
+
+// The scroll bar's requests: a row for the arrows, a page of rows for the track, the thumb's
+// position while it is dragged.
+void scroll(HWND list, ComboState& s, WPARAM wp) {
+  int before = s.top;
+  switch (LOWORD(wp)) {
+    case SB_LINEUP: --s.top; break;
+    case SB_LINEDOWN: ++s.top; break;
+    case SB_PAGEUP: s.top -= s.drop.rows; break;
+    case SB_PAGEDOWN: s.top += s.drop.rows; break;
+    case SB_TOP: s.top = 0; break;
+    case SB_BOTTOM: s.top = s.items.count(); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: s.top = HIWORD(wp); break;
+    default: return;
   }
   clamp_top(s);
+  if (s.top == before) return;
+  show_top(list, s);
   InvalidateRect(list, nullptr, TRUE);
 }
 
@@ -57,20 +63,18 @@ LRESULT CALLBACK list_proc(HWND list, UINT msg, WPARAM wp, LPARAM lp) {
   RECT rc{};
   GetClientRect(list, &rc);
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-  bool in_rows = PtInRect(&rc, pt) && pt.x < rc.right - scroll_width(s);
+  bool in_rows = PtInRect(&rc, pt);
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       HDC hdc = BeginPaint(list, &ps);
-      if (hdc) paint_list(list, hdc, s, scroll_width(s));
+      if (hdc) paint_list(list, hdc, s);
       EndPaint(list, &ps);
       return 0;
     }
     case WM_LBUTTONDOWN:
-      if (!PtInRect(&rc, pt)) {
+      if (!in_rows) {
         close_list(combo, s);  // a tap outside the list
-      } else if (!in_rows) {
-        scroll_tap(list, s, pt.y, rc);
       } else {
         s.tracking = true;
         s.hot = row_at(s, combo, pt.y);
@@ -85,6 +89,9 @@ LRESULT CALLBACK list_proc(HWND list, UINT msg, WPARAM wp, LPARAM lp) {
           InvalidateRect(list, nullptr, TRUE);
         }
       }
+      return 0;
+    case WM_VSCROLL:
+      scroll(list, s, wp);
       return 0;
     case WM_LBUTTONUP: {
       bool was_tracking = s.tracking;
@@ -112,6 +119,7 @@ void scroll_into_view(ComboState& s, int index) {
   if (index < s.top) s.top = index;
   if (index >= s.top + s.drop.rows) s.top = index - s.drop.rows + 1;
   clamp_top(s);
+  if (s.list) show_top(s.list, s);
 }
 
 void open_list(HWND combo, ComboState& s) {
@@ -134,6 +142,10 @@ void open_list(HWND combo, ComboState& s) {
                               combo);
   if (!list) return;
   s.list = list;
+  if (s.drop.scrolls) {
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, s.items.count() - 1, UINT(s.drop.rows), s.top, 0};
+    SetScrollInfo(list, SB_VERT, &si, FALSE);
+  }
   ShowWindow(list, SW_SHOWNOACTIVATE);
   SetCapture(list);
   InvalidateRect(combo, nullptr, TRUE);

@@ -1,6 +1,7 @@
 // How the drop-down list combo box looks: a white framed box with the selected entry and an
 // arrow button at its right; the open list shows rows of entries with the highlighted one in
-// the highlight colours, and a scroll bar when there are more entries than rows.
+// the highlight colours (the window's own scroll bar shows when there are more entries than
+// rows).
 #include <algorithm>
 
 #include "coredll/controls/combo.h"
@@ -48,26 +49,6 @@ void arrow(HDC hdc, const RECT& r, bool down, COLORREF color) {
   DeleteObject(pen);
 }
 
-void scroll_bar(HDC hdc, const RECT& strip, const ComboState& s) {
-  int a = strip.right - strip.left;
-  fill(hdc, strip, GetSysColor(COLOR_SCROLLBAR));
-  RECT up{strip.left, strip.top, strip.right, strip.top + a};
-  RECT down{strip.left, strip.bottom - a, strip.right, strip.bottom};
-  for (const RECT* r : {&up, &down}) {
-    fill(hdc, *r, GetSysColor(COLOR_BTNFACE));
-    frame(hdc, *r, GetSysColor(COLOR_WINDOWFRAME));
-  }
-  arrow(hdc, up, false, GetSysColor(COLOR_BTNTEXT));
-  arrow(hdc, down, true, GetSysColor(COLOR_BTNTEXT));
-  int track = std::max(0, int(strip.bottom - strip.top) - 2 * a);
-  int count = std::max(1, s.items.count());
-  int thumb = std::max(a / 2, track * std::min(s.drop.rows, count) / count);
-  int at = strip.top + a + (track - thumb) * s.top / std::max(1, count - s.drop.rows);
-  RECT t{strip.left, at, strip.right, at + thumb};
-  fill(hdc, t, GetSysColor(COLOR_WINDOW));
-  frame(hdc, t, GetSysColor(COLOR_WINDOWFRAME));
-}
-
 }  // namespace
 
 void paint_box(HWND combo, HDC hdc, const ComboState& s) {
@@ -106,13 +87,12 @@ void paint_box(HWND combo, HDC hdc, const ComboState& s) {
   SelectObject(hdc, old);
 }
 
-void paint_list(HWND list, HDC hdc, const ComboState& s, int scroll_width) {
+void paint_list(HWND list, HDC hdc, const ComboState& s) {
   RECT rc{};
   GetClientRect(list, &rc);
   HWND combo = reinterpret_cast<HWND>(GetWindowLongW(list, GWL_USERDATA));
   int item_height = metrics_of(combo, s).item_height;
   RECT rows = rc;
-  rows.right -= scroll_width;
   fill(hdc, rows, GetSysColor(COLOR_WINDOW));
   HGDIOBJ old = SelectObject(hdc, font_or_system(s.font));
   SetBkMode(hdc, TRANSPARENT);
@@ -130,7 +110,6 @@ void paint_list(HWND list, HDC hdc, const ComboState& s, int scroll_width) {
     draw_text(hdc, e->text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   SelectObject(hdc, old);
-  if (scroll_width > 0) scroll_bar(hdc, RECT{rows.right, rc.top, rc.right, rc.bottom}, s);
 }
 
 }  // namespace ce::controls

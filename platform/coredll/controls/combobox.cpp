@@ -89,7 +89,13 @@ LRESULT dialog_code(const ComboState& s, LPARAM lp) {
 }
 
 LRESULT CALLBACK combo_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) store().create(hwnd);
+  if (msg == WM_NCCREATE) {
+    store().create(hwnd);
+    // WS_VSCROLL on a combo box is meant for its list, which gets a bar when it is long; the box
+    // itself has none.
+    LONG_PTR style = GetWindowLongW(hwnd, GWL_STYLE);
+    if (style & (WS_VSCROLL | WS_HSCROLL)) SetWindowLongW(hwnd, GWL_STYLE, style & ~LONG_PTR(WS_VSCROLL | WS_HSCROLL));
+  }
   auto sp = store().find(hwnd);
   if (!sp) return DefWindowProcW(hwnd, msg, wp, lp);
   ComboState& s = *sp;
@@ -270,13 +276,12 @@ StateValue describe_combo(HWND combo) {
   const int selection = s->items.selection();
   StateValue out = StateValue::object();
   out.set("selection", selection).set("dropped", s->list != nullptr);
-  // Rows of the open list, in screen pixels, left of its scroll bar.
+  // Rows of the open list, in screen pixels (its client area, left of its scroll bar).
   RECT rows{};
   int item_height = 0;
   if (s->list) {
     GetClientRect(s->list, &rows);
     MapWindowPoints(s->list, nullptr, reinterpret_cast<POINT*>(&rows), 2);
-    if (s->drop.scrolls) rows.right -= GetSystemMetrics(SM_CXVSCROLL);
     item_height = metrics_of(combo, *s).item_height;
     const RECT& r = s->drop.rect;
     out.set("list", StateValue::object()

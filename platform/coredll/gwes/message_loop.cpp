@@ -4,6 +4,7 @@
 #include "coredll/gwes/activation.h"
 #include "coredll/gwes/paint.h"
 #include "coredll/gwes/queue.h"
+#include "coredll/gwes/scroll_bars.h"
 #include "coredll/gwes/served_screen.h"
 #include "device/core/device.h"
 #include "device/kernel/clock.h"
@@ -58,6 +59,13 @@ bool next_message(Lock& lock, ThreadQueue& q, MSG& msg, HWND filter, UINT first,
       bool eat = click_activate(msg.hwnd);
       lock.lock();
       if (eat) continue;
+    }
+    if (remove && (msg.message == WM_LBUTTONDOWN || msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP)) {
+      // A scroll bar the stylus went down on, or holds, takes the stylus's messages.
+      lock.unlock();
+      bool used = scroll_track_input(msg);
+      lock.lock();
+      if (used) continue;
     }
     q.last_time = msg.time;
     q.last_pos = msg.pt;

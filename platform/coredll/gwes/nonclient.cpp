@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "coredll/gwes/metrics.h"
+#include "coredll/gwes/scroll_bars.h"
 #include "coredll/gwes/state.h"
 
 namespace ce::gwes {
@@ -32,6 +33,10 @@ void calc_client(DWORD style, DWORD ex, RECT& r) {
   r.top += in.top;
   r.right -= in.right;
   r.bottom -= in.bottom;
+  // The scroll bars take their strips inside the frame: the vertical one along the right, the
+  // horizontal one along the bottom.
+  if (style & WS_VSCROLL) r.right -= GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
 }
@@ -71,7 +76,8 @@ void paint_frame(HWND hwnd) {
     active = state().active == root_locked(w);
   }
   RECT in = frame_insets(style, ex);
-  if (in.left == 0 && in.top == 0) return;
+  bool bars = (style & (WS_VSCROLL | WS_HSCROLL)) != 0;
+  if (in.left == 0 && in.top == 0 && !bars) return;
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
@@ -100,6 +106,7 @@ void paint_frame(HWND hwnd) {
     ring(dc, r, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
   }
   if (ex & WS_EX_STATICEDGE) ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+  if (bars) paint_window_scroll_bars(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 
@@ -111,6 +118,10 @@ LRESULT hit_test(HWND hwnd, POINT p) {
   if (p.x < wr.left || p.x >= wr.right || p.y < wr.top || p.y >= wr.bottom) return HTNOWHERE;
   RECT cr = client_rect_screen_locked(w);
   if (p.x >= cr.left && p.x < cr.right && p.y >= cr.top && p.y < cr.bottom) return HTCLIENT;
+  POINT at{p.x - wr.left, p.y - wr.top};  // window coordinates, as the bars' rectangles
+  RECT vbar = scroll_bar_rect_locked(w, SB_VERT), hbar = scroll_bar_rect_locked(w, SB_HORZ);
+  if (PtInRect(&vbar, at)) return HTVSCROLL;
+  if (PtInRect(&hbar, at)) return HTHSCROLL;
   if (has_caption(w->style) && p.y < cr.top && p.y >= wr.top + 1) return HTCAPTION;
   return HTBORDER;
 }

@@ -1,4 +1,4 @@
-// The non-client area: frame and caption sizes, their painting and hit testing.
+// The non-client area: frame, caption and scroll bar sizes, their painting and hit testing.
 #pragma once
 
 #include <windows.h>

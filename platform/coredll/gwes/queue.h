@@ -37,6 +37,9 @@ bool retrieve_locked(Lock& lock, ThreadQueue& q, MSG& out, HWND filter, UINT fir
 // and the due timer to report next, rescheduled when `remove` is set.
 uint64_t next_timer_due_locked(const ThreadQueue& q, HWND filter);
 bool take_due_timer_locked(ThreadQueue& q, HWND filter, bool remove, MSG& out);
+// SetTimer and KillTimer for callers that hold the mutex.
+UINT_PTR set_timer_locked(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL kill_timer_locked(HWND hwnd, UINT_PTR id);
 bool timer_exists_locked(HWND hwnd, UINT_PTR id, TIMERPROC proc);
 void kill_window_timers_locked(Window* w);
 

@@ -29,6 +29,7 @@
 
 #include "base/region.h"
 #include "base/slot_table.h"
+#include "coredll/gwes/scroll_model.h"
 #include "coredll/internal/window_manager.h"
 
 namespace ce::gwes {
@@ -83,6 +84,21 @@ struct Window {
   bool destroying = false;
   bool destroyed = false;
   bool created = false;  // WM_NCCREATE succeeded
+  // The scroll bars, by SB_HORZ, SB_VERT and SB_CTL (a SCROLLBAR control's own bar); `scroll_set`
+  // has bit N once bar N was given values, so that its values stay readable while it is hidden.
+  ScrollModel scroll[3];
+  unsigned scroll_set = 0;
+};
+
+// The scroll bar the stylus holds: the window, which bar, the part it went down on, where it is
+// now (screen), how far into the thumb it took it, and the auto-repeat timer (a thread timer).
+struct ScrollTrack {
+  HWND hwnd = nullptr;
+  int bar = SB_VERT;
+  ScrollPart part = ScrollPart::None;
+  POINT at{};
+  int grab = 0;
+  UINT_PTR timer = 0;
 };
 
 struct SentMessage {
@@ -153,6 +169,7 @@ struct State {
   Window* capture = nullptr;
   Window* stylus_target = nullptr;  // the window that got the stylus down, while it is down
   POINT stylus_pos{};
+  ScrollTrack scroll_track;  // a scroll bar held by the stylus (hwnd null when none)
   bool shift_down = false;
   std::bitset<256> keys_down;  // hardware keys held down, for GetKeyState
 

@@ -62,8 +62,21 @@ using namespace ce::gwes;
 extern "C" {
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  Lock lock(state().mutex);
+  return set_timer_locked(hWnd, nIDEvent, uElapse, lpTimerFunc);
+}
+
+BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+  Lock lock(state().mutex);
+  return kill_timer_locked(hWnd, uIDEvent);
+}
+
+}  // extern "C"
+
+namespace ce::gwes {
+
+UINT_PTR set_timer_locked(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
   State& s = state();
-  Lock lock(s.mutex);
   ThreadQueue* q;
   if (hWnd) {
     Window* w = find_locked(hWnd);
@@ -97,8 +110,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
   return result;
 }
 
-BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-  Lock lock(state().mutex);
+BOOL kill_timer_locked(HWND hWnd, UINT_PTR uIDEvent) {
   ThreadQueue* q;
   if (hWnd) {
     Window* w = find_locked(hWnd);
@@ -115,4 +127,4 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
   return TRUE;
 }
 
-}  // extern "C"
+}  // namespace ce::gwes

@@ -13,6 +13,25 @@
 namespace ce::gwes {
 namespace {
 
+// The window's scroll bars as fields: "vscroll" and "hscroll" for the bars its style shows,
+// "scroll" for a SCROLLBAR control's own; each {pos, min, max, page}, with "disabled" when the
+// bar cannot scroll and the dragged position as pos while the thumb is held.
+StateValue scroll_fields_locked(const Window* w) {
+  StateValue fields;
+  for (int bar : {SB_VERT, SB_HORZ, SB_CTL}) {
+    bool shown = bar == SB_CTL ? same_name(w->cls->name, u"SCROLLBAR")
+                               : (w->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
+    if (!shown) continue;
+    const ScrollModel& m = w->scroll[bar];
+    StateValue v = StateValue::object();
+    v.set("pos", m.tracking ? m.track_pos : m.pos).set("min", m.min).set("max", m.max).set("page", m.page);
+    if (!m.usable()) v.set("disabled", true);
+    if (fields.kind() != StateValue::Kind::Object) fields = StateValue::object();
+    fields.set(bar == SB_VERT ? "vscroll" : bar == SB_HORZ ? "hscroll" : "scroll", std::move(v));
+  }
+  return fields;
+}
+
 void collect_locked(Window* w, int depth, std::vector<WindowInfo>& out, std::vector<Window*>& windows) {
   WindowInfo i;
   i.hwnd = w->handle;
@@ -27,6 +46,7 @@ void collect_locked(Window* w, int depth, std::vector<WindowInfo>& out, std::vec
   i.visible = visible_locked(w);
   i.enabled = !(w->style & WS_DISABLED);
   i.rect = window_rect_screen_locked(w);
+  i.state = scroll_fields_locked(w);
   out.push_back(std::move(i));
   windows.push_back(w);
   for (Window* c : w->children) collect_locked(c, depth + 1, out, windows);
@@ -76,7 +96,13 @@ std::vector<WindowInfo> window_tree() {
       for (size_t n : t.windows) {
         if (!IsWindow(out[n].hwnd)) continue;
         out[n].font = reinterpret_cast<HFONT>(send(out[n].hwnd, WM_GETFONT, 0, 0));
-        if (describers[n]) out[n].state = describers[n](out[n].hwnd);
+        if (!describers[n]) continue;
+        // The control's own fields come first, then its scroll bars'.
+        StateValue scroll = std::move(out[n].state);
+        out[n].state = describers[n](out[n].hwnd);
+        if (scroll.empty()) continue;
+        if (out[n].state.kind() != StateValue::Kind::Object) out[n].state = StateValue::object();
+        for (size_t k = 0; k < scroll.names().size(); ++k) out[n].state.set(scroll.names()[k], scroll.items()[k]);
       }
     });
   }

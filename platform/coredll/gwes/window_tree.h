@@ -27,7 +27,9 @@ struct WindowInfo {
   HFONT font = nullptr;  // as WM_GETFONT answers
   bool focused = false;     // the keyboard focus: the process's focus window while it holds the foreground
   bool foreground = false;  // the device's foreground window
-  StateValue state;         // the fields of the class's state describer (internal/window_manager.h), if any
+  // The fields of the class's state describer (internal/window_manager.h), if any, then those
+  // of the window's scroll bars ("vscroll", "hscroll", "scroll": {pos, min, max, page[, disabled]}).
+  StateValue state;
 };
 
 // Top-level windows in z-order (topmost first), each followed by its children in z-order.

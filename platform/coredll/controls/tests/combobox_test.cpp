@@ -148,6 +148,24 @@ TEST_F(ComboTest, ListOpensAboveWithoutRoomAndScrollsWhenLong) {
   EXPECT_EQ(commands(), (Commands{{2233, CBN_CLOSEUP}}));  // the same entry: no change
 }
 
+TEST_F(ComboTest, TheLongListScrollsByItsScrollBarAndStaysOpen) {
+  HWND c = make(10, 9, 80);
+  SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+  HWND l = list();
+  ASSERT_NE(l, nullptr);
+  RECT lr{};
+  GetWindowRect(l, &lr);
+  int row = int(SendMessageW(c, CB_GETITEMHEIGHT, 0, 0));
+  rec_.clear();
+  tap_at(lr.right - 6, lr.bottom - 4);  // the scroll bar's down arrow
+  EXPECT_EQ(GetScrollPos(l, SB_VERT), 1);
+  ASSERT_EQ(list(), l);
+  // The first row now shows entry 1.
+  tap_at(lr.left + 10, lr.top + 1 + row / 2);
+  EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(commands(), (Commands{{2233, CBN_CLOSEUP}, {2233, CBN_SELCHANGE}}));
+}
+
 TEST_F(ComboTest, KeysStepTheSelectionAndDisabledBoxesStayShut) {
   HWND c = make(10, 3);
   SetFocus(c);
