@@ -1,5 +1,6 @@
 // status, time, quit, log, events, launches.
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "cectl.h"
@@ -8,16 +9,37 @@
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
+#include "device/registry/registry.h"
 #include "device/transport/remote.h"
 
 namespace cectl {
 
 using namespace ce::device;
 
+namespace {
+
+// Whether the handset receives incoming beams: the Beam settings' HKCU\ControlPanel\Beam
+// "ReceiveAll" (a DWORD, not 0: yes), yes while it is missing.
+bool receives_beams(Registry& reg) {
+  KeyId key = 0;
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  if (reg.open_key(kCurrentUser, u"ControlPanel\\Beam", key) != 0 || reg.query_value(key, u"ReceiveAll", type, data) != 0 ||
+      data.size() != 4)
+    return true;
+  uint32_t v = 0;
+  std::memcpy(&v, data.data(), 4);
+  return v != 0;
+}
+
+}  // namespace
+
 int cmd_status(Session& s, Args& a) {
   expect_count(a, 0, 0, "status");
-  auto [screen, virtual_clock, now, fg, fg_pid, title, screen_on, wait_cursor] =
+  auto [screen, virtual_clock, now, fg, fg_pid, title, screen_on, wait_cursor, dimmed, level] =
       transport::call<wire::Method::Status>(s.client());
+  const bool beams = receives_beams(s.device().registry());
+  const char* backlight = !screen_on ? "off" : dimmed ? "dimmed" : "on";
   Json doc = Json::object()
                  .set("width", screen.width)
                  .set("height", screen.height)
@@ -29,12 +51,17 @@ int cmd_status(Session& s, Args& a) {
                  .set("foreground_hwnd", fg ? Json(hex(fg)) : Json())
                  .set("navbar_title", fg ? Json(title) : Json())
                  .set("screen_on", screen_on)
-                 .set("wait_cursor", wait_cursor);
+                 .set("wait_cursor", wait_cursor)
+                 .set("backlight", backlight)
+                 .set("backlight_level", level)
+                 .set("receive_beams", beams);
   std::string text = "screen " + describe_screen(screen) + ", orientation " + std::to_string(screen.orientation_degrees) + "\n";
   text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
   text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
   if (fg) text += "navigation bar " + quoted(title) + "\n";
   text += screen_on ? "screen on\n" : "screen off\n";
+  text += "backlight " + std::string(backlight) + ", level " + std::to_string(level) + "\n";
+  text += beams ? "beams received\n" : "beams refused\n";
   if (wait_cursor) text += "wait cursor shown\n";
   s.print(doc, text);
   return 0;

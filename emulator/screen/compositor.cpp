@@ -51,6 +51,7 @@ void Compositor::compose_locked() {
   });
   nav_bar_locked(s.dpi).draw(frame_, s.bar);
   if (s.wait_frame >= 0) wait_indicator_locked(s.dpi).draw(frame_, s.wait_frame);
+  frame_.darken(s.brightness);
 }
 
 void Compositor::copy_locked(const SurfaceRef& surface, Rect r, bool foreground) {

@@ -36,7 +36,11 @@ Scene DeviceScene::scene() {
   Scene s;
   ce::device::Screen screen = device_.screen();
   s.width = screen.width, s.height = screen.height, s.dpi = screen.dpi;
-  s.screen_on = !power_ || power_->screen_on();
+  if (power_) {
+    ce::device::Backlight light = power_->backlight();
+    s.screen_on = light.on;
+    s.brightness = ce::device::brightness_percent(light);
+  }
   ce::device::Station& station = device_.station();
   s.foreground_hwnd = station.foreground();
   if (auto w = station.window(s.foreground_hwnd)) {

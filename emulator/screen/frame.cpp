@@ -16,4 +16,13 @@ bool write_png(const Frame& frame, const std::string& path, std::string* error) 
   return ce::write_png(frame.pixels.data(), frame.width, frame.height, frame.width, path, error);
 }
 
+void Frame::darken(int percent) {
+  if (percent >= 100) return;
+  const uint32_t p = uint32_t(std::max(0, percent));
+  for (uint32_t& px : pixels) {
+    uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    px = ((r * p / 100) << 16) | ((g * p / 100) << 8) | (b * p / 100);
+  }
+}
+
 }  // namespace ce::screen

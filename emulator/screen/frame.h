@@ -30,6 +30,8 @@ struct Frame {
   uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
   // Fills the part of r inside the frame.
   void fill(Rect r, uint32_t colour);
+  // Scales every pixel's channels to `percent` of their value (as a dimmed backlight shows them).
+  void darken(int percent);
 };
 
 // Writes the frame as an 8-bit RGB PNG file; false with the reason in `error`.

@@ -1,5 +1,5 @@
 // What the screen shows, as the compositor gathers it from the device: the screen's size, whether
-// it is on, the foreground window and its process, the navigation bar's content, the
+// it is on and how bright, the foreground window and its process, the navigation bar's content, the
 // foreground process's surface (and the windows of the others around it) and the frame of the
 // wait indicator when that process waits. Two equal scenes compose to the same frame, so the compositor
 // recomposes only when the scene changed.
@@ -35,6 +35,7 @@ struct Scene {
   int height = 320;
   int dpi = 96;
   bool screen_on = true;
+  int brightness = 100;  // percent of full brightness the backlight shows the frame at
   uint64_t foreground_hwnd = 0;
   uint32_t foreground_pid = 0;
   NavBarContent bar;

@@ -502,5 +502,156 @@ TEST_F(Phone, TheWindowTreeCarriesEachControlsStateAsFields) {
   EXPECT_NE(bar.find("\"range\":[0,100],\"position\":"), std::string::npos) << bar;
 }
 
+
+// The centres of the power settings' links, top first, as a person sees them: each link is
+// underlined, a run of the link colour at least 12 pixels long on one row; the label stands
+// just above it.
+std::vector<std::pair<int, int>> link_centres(const Png& shot) {
+  constexpr uint32_t kLinkColour = 0x0000FF;
+  std::vector<std::pair<int, int>> out;
+  for (int y = 26; y < shot.height; ++y) {
+    for (int x = 0, run = 0; x <= shot.width; ++x) {
+      if (x < shot.width && shot.at(x, y) == kLinkColour) {
+        ++run;
+        continue;
+      }
+      if (run >= 12) out.push_back({x - run / 2 - 1, y - 5});
+      run = 0;
+    }
+  }
+  return out;
+}
+
+constexpr char kControlPanel[] = "\\windows\\ctlpnl.exe";
+constexpr char kBacklightKey[] = "HKEY_CURRENT_USER\\ControlPanel\\Backlight";
+
+// The power settings' "backlight" link opens the Backlight settings; a second start brings them
+// forward; a timeout and a brightness changed there reach the registry on "ok" (nothing else is
+// written), then the event and the emulated backlight, which shows at that level, dims after the
+// timeout on the virtual clock, darkening the screenshot, and comes back at a tap.
+TEST_F(Phone, TheBacklightLinkOpensTheBacklightSettingsAndTheirChangesReachTheBacklight) {
+  uint32_t settings = start_settings();
+  ASSERT_EQ(cectl({"screenshot", folder_ + "/power.png"}).status, 0);
+  Png power;
+  ASSERT_TRUE(read_png(folder_ + "/power.png", power));
+  std::vector<std::pair<int, int>> links = link_centres(power);
+  ASSERT_EQ(links.size(), 2u) << "the backlight and the beam link";
+  tap(links[0].first, links[0].second);
+  EXPECT_NE(cectl({"launches"}).out.find("\\windows\\ctlpnl.exe \"vexa,0\": ok"), std::string::npos)
+      << cectl({"launches"}).out;
+  std::string sheet = hwnd_of("CPL_Backlight");
+  ASSERT_FALSE(sheet.empty()) << cectl({"windows"}).out;
+  std::string tree = cectl({"windows"}).out;
+  EXPECT_NE(tree.find("\"Backlight\" style="), std::string::npos) << tree;
+  EXPECT_NE(tree.find("items=[\"Battery Power\",\"External Power\",\"Brightness\"]"), std::string::npos) << tree;
+  EXPECT_NE(status().find("\"navbar_title\":\"Settings\""), std::string::npos) << status();
+  std::string backlight_sheet = foreground_hwnd();
+  auto [tab_x, tab_y] = middle_of("Brightness");
+  ASSERT_GT(tab_y, 240) << "the tabs lie at the bottom";
+
+  // The power settings brought forward again, then a second start of the applet: it ends at
+  // once and the open one is in front.
+  ASSERT_EQ(cectl({"run", kSettings}).status, 0);
+  advance(0);
+  ASSERT_TRUE(eventually([&] { return foreground_hwnd() != backlight_sheet; })) << status();
+  Ran again = cectl({"run", kControlPanel, "cplmain,1"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  advance(0);
+  EXPECT_TRUE(ends(uint32_t(std::stoul(again.out))));
+  EXPECT_NE(cectl({"wait", again.out.substr(0, again.out.find('\n'))}).out.find("exited 0"), std::string::npos);
+  ASSERT_TRUE(eventually([&] { return foreground_hwnd() == backlight_sheet; })) << status();
+
+  // Battery Power: the box checked (the list shows 30 seconds); Brightness: a tap left of the
+  // battery slider's thumb pages it down from the brightest, 10, to 8.
+  auto [box_x, box_y] = middle_of("Turn off backlight if device is not used for");
+  ASSERT_GE(box_x, 0);
+  tap(box_x, box_y);
+  tap(tab_x, tab_y);
+  std::vector<int> slider = rect_of("msctls_trackbar32");
+  ASSERT_EQ(slider.size(), 4u);
+  tap(slider[0] + 30, (slider[1] + slider[3]) / 2 - 4);
+  EXPECT_NE(cectl({"windows"}).out.find("{pos=8 range=0..10"), std::string::npos) << cectl({"windows"}).out;
+  uint32_t applet = uint32_t(number_after(status(), "{", "foreground_pid"));
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(ends(applet));
+  std::string values = cectl({"reg", "get", kBacklightKey}).out;
+  EXPECT_NE(values.find("BatteryTimeout  REG_DWORD  0x1e (30)"), std::string::npos) << values;
+  EXPECT_NE(values.find("BatteryBrightness  REG_DWORD  0x8 (8)"), std::string::npos) << values;
+  EXPECT_EQ(values.find("AC"), std::string::npos) << "unchanged values are not written: " << values;
+  EXPECT_EQ(number_after(cectl({"--json", "events"}).out, "BackLightChangeEvent", "sets"), 1);
+  EXPECT_EQ(log_lines("power manager: backlight battery=30/8 ac=0/10").size(), 1u);
+
+  // On battery: level 8 (86 %) until 30 seconds pass without input, then the lowest (30 %).
+  EXPECT_NE(status().find("\"backlight\":\"on\",\"backlight_level\":8"), std::string::npos) << status();
+  ASSERT_EQ(cectl({"screenshot", folder_ + "/lit.png"}).status, 0);
+  advance(29999);
+  EXPECT_NE(status().find("\"backlight\":\"on\""), std::string::npos) << status();
+  advance(1);
+  EXPECT_NE(status().find("\"backlight\":\"dimmed\",\"backlight_level\":0"), std::string::npos) << status();
+  EXPECT_EQ(log_lines("power manager: backlight dimmed").size(), 1u);
+  ASSERT_EQ(cectl({"screenshot", folder_ + "/dim.png"}).status, 0);
+  Png lit, dim;
+  ASSERT_TRUE(read_png(folder_ + "/lit.png", lit));
+  ASSERT_TRUE(read_png(folder_ + "/dim.png", dim));
+  EXPECT_EQ(lit.at(2, 2), 0x081E5Bu);  // the bar's 0x0A246A at 86 %
+  EXPECT_EQ(dim.at(2, 2), 0x030A1Fu);  // and at 30 %
+  tap(120, 150);
+  EXPECT_NE(status().find("\"backlight\":\"on\",\"backlight_level\":8"), std::string::npos) << status();
+  EXPECT_EQ(log_lines("power manager: backlight on").size(), 1u);
+
+  // Opened again and left with "ok" unchanged: nothing is written, the event stays unset.
+  Ran third = cectl({"run", kControlPanel, "vexa,0"});
+  ASSERT_EQ(third.status, 0) << third.err;
+  advance(0);
+  ASSERT_TRUE(eventually([&] { return !hwnd_of("CPL_Backlight").empty(); }));
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(ends(uint32_t(std::stoul(third.out))));
+  EXPECT_EQ(number_after(cectl({"--json", "events"}).out, "BackLightChangeEvent", "sets"), 1);
+  EXPECT_FALSE(has_ended(settings));
+}
+
+// The "beam" link opens the Beam settings, whose box reaches the registry and `cectl status`;
+// an applet the handset does not have is refused with a message box and a non-zero exit.
+TEST_F(Phone, TheBeamLinkOpensTheBeamSettingsAndOtherAppletsAreRefused) {
+  start_settings();
+  ASSERT_EQ(cectl({"screenshot", folder_ + "/power.png"}).status, 0);
+  Png power;
+  ASSERT_TRUE(read_png(folder_ + "/power.png", power));
+  std::vector<std::pair<int, int>> links = link_centres(power);
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_NE(status().find("\"receive_beams\":true"), std::string::npos) << status();
+  tap(links[1].first, links[1].second);
+  EXPECT_NE(cectl({"launches"}).out.find("\\windows\\ctlpnl.exe \"cplmain,15\": ok"), std::string::npos);
+  ASSERT_FALSE(hwnd_of("CPL_Beam").empty()) << cectl({"windows"}).out;
+  EXPECT_NE(cectl({"windows"}).out.find("\"Receive all incoming beams\" style=0x50010003 visible enabled rect="),
+            std::string::npos);
+  auto [box_x, box_y] = middle_of("Receive all incoming beams");
+  tap(box_x, box_y);
+  uint32_t applet = uint32_t(number_after(status(), "{", "foreground_pid"));
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(ends(applet));
+  EXPECT_NE(cectl({"reg", "get", "HKEY_CURRENT_USER\\ControlPanel\\Beam", "ReceiveAll"}).out.find("0x0 (0)"),
+            std::string::npos);
+  EXPECT_NE(status().find("\"receive_beams\":false"), std::string::npos) << status();
+  EXPECT_NE(cectl({"status"}).out.find("beams refused"), std::string::npos);
+
+  for (const char* line : {"cplmain,7", "vexa,1", "cplmain", "cplmain,1x", ""}) {
+    SCOPED_TRACE(std::string("ctlpnl \"") + line + "\"");
+    Ran r = cectl({"run", kControlPanel, line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    advance(0);
+    ASSERT_TRUE(eventually([&] {
+      return cectl({"windows"}).out.find("\"This setting is not available on this handset.\"") != std::string::npos;
+    })) << cectl({"windows"}).out;
+    ASSERT_EQ(cectl({"key", "action"}).status, 0);
+    advance(0);
+    std::string pid = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(cectl({"wait", pid, "--timeout", "10"}).out.rfind("exited 2", 0), 0u);
+  }
+  EXPECT_EQ(cectl({"reg", "get", kBacklightKey}).status, 1) << "a refused applet writes nothing";
+}
 }  // namespace
 }  // namespace e2e

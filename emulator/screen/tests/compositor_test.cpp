@@ -74,6 +74,18 @@ TEST_F(CompositorTest, ScreenOffIsBlack) {
   EXPECT_EQ(c.hit_nav_bar(10, 10), NavBarPart::None);  // nothing to tap while dark
 }
 
+// A dimmed backlight darkens the whole frame, the bar included, each channel alike.
+TEST_F(CompositorTest, TheBacklightsBrightnessDarkensTheFrame) {
+  surface_.fill(Rect{10, 100, 20, 110}, 0xC86432);
+  source_.value.brightness = 50;
+  Compositor c(source_);
+  Frame f = c.frame();
+  EXPECT_EQ(count(f, Rect{0, 26, 240, 320}, 0x006000), 240 * 294 - 100);
+  EXPECT_EQ(count(f, Rect{10, 100, 20, 110}, 0x643219), 100);
+  EXPECT_EQ(count(f, Rect{0, 0, 240, 26}, kNavBarBackground), 0);
+  EXPECT_GT(count(f, Rect{0, 0, 240, 26}, 0x051235), 240 * 26 / 2);  // the bar's 0x0A246A halved
+}
+
 TEST_F(CompositorTest, MissingSurfaceShowsWhiteAndSaysWhy) {
   source_.value.surface = SurfaceRef{"/ce-screen-test-none", 240, 320, 1};
   Compositor c(source_);
@@ -114,6 +126,8 @@ TEST_F(CompositorTest, ComposesOnlyWhenTheSceneChanged) {
       {"no wait indicator", [](Scene& s) { s.wait_frame = -1; }},
       {"screen off", [](Scene& s) { s.screen_on = false; }},
       {"screen on", [](Scene& s) { s.screen_on = true; }},
+      {"dimmed", [](Scene& s) { s.brightness = 30; }},
+      {"bright", [](Scene& s) { s.brightness = 100; }},
   };
   uint64_t n = c.compositions();
   for (const Change& ch : changes) {

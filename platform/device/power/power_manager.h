@@ -1,5 +1,5 @@
-// The power manager: turns the screen off after a stretch of time without user input, and on
-// again at the next tap or key.
+// The power manager: dims the backlight after a stretch of time without user input, turns the
+// screen off after a longer one, and brings both back at the next tap or key.
 //
 // It keeps two suspend timeouts, in seconds (0: never), one for battery power and one for
 // external power; which applies is decided by the power driver's line status at the moment
@@ -10,9 +10,16 @@
 // "power manager: timeouts battery=N ac=M" to the device log (at boot only when the key is
 // there, so a device without power settings boots silently). A reload restarts the count.
 //
+// The backlight's settings (settings.h: a timeout and a brightness level for each power source)
+// are read the same way, from HKCU "\ControlPanel\Backlight" at boot and whenever the
+// auto-reset event "BackLightChangeEvent" is set, each reload logged as
+// "power manager: backlight battery=T/L ac=T/L". The screen shows at the current source's level;
+// after that source's backlight timeout without input it dims to the lowest level ("power
+// manager: backlight dimmed"), and input brings the level back ("power manager: backlight on").
+//
 // Its thread measures time on the device clock and joins the clock's idle accounting, so on a
-// virtual clock the screen goes off exactly at the deadline, within the advance() that reaches
-// it; the thread counts as idle whenever it waits.
+// virtual clock the backlight dims and the screen goes off exactly at the deadline, within the
+// advance() that reaches it; the thread counts as idle whenever it waits.
 #pragma once
 
 #include <condition_variable>
@@ -22,6 +29,7 @@
 #include <thread>
 
 #include "device/kernel/objects.h"
+#include "device/power/settings.h"
 
 namespace ce::device {
 
@@ -31,18 +39,6 @@ class Registry;
 class Drivers;
 
 inline constexpr char kReloadTimeoutsEvent[] = "PowerManager/ReloadActivityTimeouts";
-inline constexpr char16_t kTimeoutsKey[] = u"\\System\\CurrentControlSet\\Control\\Power\\Timeouts";
-
-struct SuspendTimeouts {
-  uint32_t battery_seconds = 0;
-  uint32_t ac_seconds = 0;
-  bool operator==(const SuspendTimeouts&) const = default;
-};
-
-// Reads the timeouts from the registry; `found` tells whether the key exists. A value that is
-// missing or not four bytes long counts as 0.
-SuspendTimeouts read_suspend_timeouts(Registry& registry, bool* found = nullptr);
-
 class PowerManager {
  public:
   PowerManager(Clock& clock, Log& log, Objects& objects, Registry& registry, Drivers& drivers);
@@ -51,8 +47,12 @@ class PowerManager {
   PowerManager& operator=(const PowerManager&) = delete;
 
   SuspendTimeouts timeouts() const;
+  BacklightSettings backlight_settings() const;
   bool screen_on() const;
-  // Counts the screen's turns off and on since boot, so that a watcher sees a change it missed.
+  // The backlight now: off with the screen, dimmed, or at the current source's level.
+  Backlight backlight() const;
+  // Counts the screen's turns off and on (and the backlight's dimming and coming back) since
+  // boot, so that a watcher sees a change it missed.
   uint64_t screen_changes() const;
 
   // A tap or a key reached the device: the count restarts. True when the screen was off: the
@@ -65,9 +65,12 @@ class PowerManager {
  private:
   void run();
   void reload();
-  // With mutex_ held: turns the screen off when its time has come; returns how long the thread
-  // may wait before it must look again (Objects::kInfinite: until woken).
+  void reload_backlight();
+  // With mutex_ held: dims the backlight and turns the screen off when their time has come;
+  // returns how long the thread may wait before it must look again (Objects::kInfinite: until
+  // woken).
   uint32_t check_locked();
+  bool on_ac() const;
 
   Clock& clock_;
   Log& log_;
@@ -75,10 +78,13 @@ class PowerManager {
   Registry& registry_;
   Drivers& drivers_;
   ObjectId reload_event_ = 0;
+  ObjectId backlight_event_ = 0;
   ObjectId wake_event_ = 0;
 
   mutable std::mutex mutex_;
   SuspendTimeouts timeouts_;
+  BacklightSettings backlight_;
+  bool dimmed_ = false;
   uint64_t last_input_ms_ = 0;
   bool screen_on_ = true;
   uint64_t changes_ = 0;

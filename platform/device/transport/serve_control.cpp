@@ -100,9 +100,10 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
         auto w = fg ? st.window(fg) : std::nullopt;
         // Without a power manager nothing ever turns the screen off.
         PowerManager* power = c.device.power_manager();
+        Backlight light = power ? power->backlight() : Backlight{};
         return std::tuple{c.device.screen(), c.device.clock().is_virtual(), c.device.clock().now_ms(), fg,
-                          w ? w->process_id : 0, to_utf8(nav_bar_title(st)), !power || power->screen_on(),
-                          w && st.wait_cursor(w->process_id)};
+                          w ? w->process_id : 0, to_utf8(nav_bar_title(st)), light.on,
+                          w && st.wait_cursor(w->process_id), light.dimmed, light.level};
       });
     case M::WindowTrees:
       return serve<M::WindowTrees>(in, out, [&] {

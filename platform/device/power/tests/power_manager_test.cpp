@@ -36,6 +36,20 @@ class PowerManagerTest : public ::testing::Test {
     ASSERT_EQ(device_->registry().import_reg(text, error), 0) << error;
   }
 
+  void set_backlight(const std::string& values) {
+    std::string error;
+    ASSERT_EQ(device_->registry().import_reg("REGEDIT4\n\n[HKEY_CURRENT_USER\\ControlPanel\\Backlight]\n" + values, error), 0)
+        << error;
+  }
+
+  void signal_backlight_change() {
+    auto id = device_->objects().open_event(kBacklightChangeEvent);
+    ASSERT_TRUE(id);
+    device_->objects().set_event(*id);
+    device_->objects().release(*id);
+    device_->clock().advance(0);
+  }
+
   void start() {
     power_ = std::make_unique<PowerManager>(device_->clock(), device_->log(), device_->objects(),
                                             device_->registry(), device_->drivers());
@@ -74,10 +88,13 @@ TEST_F(PowerManagerTest, BootReadsTheTimeoutsAndOwnsTheEvent) {
   EXPECT_EQ(power_->timeouts(), (SuspendTimeouts{180, 300}));
   EXPECT_EQ(log_count("power manager: timeouts battery=180 ac=300"), 1);
   auto events = device_->objects().events();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].name, kReloadTimeoutsEvent);
-  EXPECT_FALSE(events[0].manual_reset);
-  EXPECT_EQ(events[0].waiters, 1u);  // waiting from the end of boot on
+  ASSERT_EQ(events.size(), 2u);  // the timeouts' and the backlight's, both auto-reset
+  for (const char* name : {kReloadTimeoutsEvent, kBacklightChangeEvent}) {
+    auto e = std::find_if(events.begin(), events.end(), [&](const EventInfo& e) { return e.name == name; });
+    ASSERT_NE(e, events.end()) << name;
+    EXPECT_FALSE(e->manual_reset);
+    EXPECT_EQ(e->waiters, 1u);  // waiting from the end of boot on
+  }
   EXPECT_TRUE(power_->screen_on());
 }
 
@@ -224,6 +241,77 @@ TEST(PowerManagerBoot, TheDeviceStartsItWhenAsked) {
   EXPECT_TRUE(device.power_manager()->screen_on());
   EXPECT_TRUE(device.objects().open_event(kReloadTimeoutsEvent));
   boot_private(options);  // the old device's manager stops with it
+}
+
+TEST_F(PowerManagerTest, TheBacklightDimsAfterItsTimeoutAndInputBringsItBack) {
+  set_timeouts(120, 0);
+  set_backlight("\"BatteryTimeout\"=dword:0000001e\n\"ACTimeout\"=dword:0000003c\n"
+                "\"BatteryBrightness\"=dword:00000006\n\"ACBrightness\"=dword:00000009\n");
+  start();
+  EXPECT_EQ(power_->backlight_settings(), (BacklightSettings{30, 60, 6, 9}));
+  EXPECT_EQ(log_count("power manager: backlight battery=30/6 ac=60/9"), 1);
+  EXPECT_EQ(power_->backlight(), (Backlight{true, false, 6}));
+  advance_s(29);
+  EXPECT_FALSE(power_->backlight().dimmed);
+  uint64_t changes = power_->screen_changes();
+  advance_s(1);
+  EXPECT_EQ(power_->backlight(), (Backlight{true, true, 0}));
+  EXPECT_EQ(power_->screen_changes(), changes + 1);
+  EXPECT_EQ(log_count("power manager: backlight dimmed"), 1);
+  // Input while dimmed goes on to the program (the screen is on) and brings the level back.
+  EXPECT_FALSE(power_->user_input());
+  EXPECT_EQ(power_->backlight(), (Backlight{true, false, 6}));
+  EXPECT_EQ(log_count("power manager: backlight on"), 1);
+  // Dimmed again, then off at the suspend timeout, counted from the last input.
+  advance_s(30);
+  EXPECT_TRUE(power_->backlight().dimmed);
+  advance_s(89);
+  EXPECT_TRUE(power_->screen_on());
+  advance_s(1);
+  EXPECT_EQ(power_->backlight(), (Backlight{false, false, 0}));
+  EXPECT_TRUE(power_->user_input());  // the tap only turns the screen on, at full level
+  EXPECT_EQ(power_->backlight(), (Backlight{true, false, 6}));
+  // On external power its own timeout and level apply.
+  set_external_power(true);
+  device_->clock().advance(0);
+  EXPECT_EQ(power_->backlight().level, 9u);
+  advance_s(59);
+  EXPECT_FALSE(power_->backlight().dimmed);
+  advance_s(1);
+  EXPECT_TRUE(power_->backlight().dimmed);
+}
+
+TEST_F(PowerManagerTest, TheChangeEventReloadsTheBacklightSettings) {
+  start();
+  EXPECT_EQ(power_->backlight_settings(), BacklightSettings{});  // no key: never dims, brightest
+  EXPECT_EQ(log_count("power manager: backlight battery=0/10 ac=0/10"), 0);
+  advance_s(24 * 3600);
+  EXPECT_EQ(power_->backlight(), (Backlight{true, false, kBrightestLevel}));
+  // Values of the wrong size keep their defaults; a level above the brightest is the brightest.
+  set_backlight("\"BatteryTimeout\"=dword:0000000a\n\"ACTimeout\"=hex:01,02\n\"BatteryBrightness\"=dword:00000063\n"
+                "\"ACBrightness\"=\"bright\"\n");
+  signal_backlight_change();
+  EXPECT_EQ(power_->backlight_settings(), (BacklightSettings{10, 0, kBrightestLevel, kBrightestLevel}));
+  EXPECT_EQ(log_count("power manager: backlight battery=10/10 ac=0/10"), 1);
+  advance_s(10);  // the reload restarted the count
+  EXPECT_TRUE(power_->backlight().dimmed);
+  set_backlight("\"BatteryTimeout\"=dword:00000000\n\"BatteryBrightness\"=dword:00000002\n");
+  signal_backlight_change();  // a reload while dimmed brings the new level at once
+  EXPECT_EQ(power_->backlight(), (Backlight{true, false, 2}));
+  EXPECT_EQ(log_count("power manager: backlight on"), 1);
+  advance_s(24 * 3600);
+  EXPECT_FALSE(power_->backlight().dimmed);
+}
+
+TEST(Brightness, FollowsTheLevelAndNeverHidesALitScreen) {
+  struct Case {
+    Backlight light;
+    int percent;
+  } cases[] = {{{true, false, 10}, 100}, {{true, false, 5}, 65}, {{true, false, 0}, 30},
+               {{true, true, 0}, 30},    {{true, true, 10}, 30}, {{false, false, 0}, 0},
+               {{true, false, 99}, 100}};
+  for (const Case& c : cases)
+    EXPECT_EQ(brightness_percent(c.light), c.percent) << c.light.on << c.light.dimmed << c.light.level;
 }
 
 }  // namespace
