@@ -541,9 +541,12 @@ TEST_F(Phone, TheBacklightLinkOpensTheBacklightSettingsAndTheirChangesReachTheBa
       << cectl({"launches"}).out;
   std::string sheet = hwnd_of("CPL_Backlight");
   ASSERT_FALSE(sheet.empty()) << cectl({"windows"}).out;
-  std::string tree = cectl({"windows"}).out;
-  EXPECT_NE(tree.find("\"Backlight\" style="), std::string::npos) << tree;
-  EXPECT_NE(tree.find("items=[\"Battery Power\",\"External Power\",\"Brightness\"]"), std::string::npos) << tree;
+  std::string tree = cectl({"--json", "windows"}).out;
+  EXPECT_NE(tree.find("\"text\":\"Backlight\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\"pages\":[{\"title\":\"Battery Power\",\"created\":true,\"failed\":false},{\"title\":\"External "
+                      "Power\",\"created\":false,\"failed\":false},{\"title\":\"Brightness\""),
+            std::string::npos)
+      << tree;
   EXPECT_NE(status().find("\"navbar_title\":\"Settings\""), std::string::npos) << status();
   std::string backlight_sheet = foreground_hwnd();
   auto [tab_x, tab_y] = middle_of("Brightness");
@@ -570,7 +573,8 @@ TEST_F(Phone, TheBacklightLinkOpensTheBacklightSettingsAndTheirChangesReachTheBa
   std::vector<int> slider = rect_of("msctls_trackbar32");
   ASSERT_EQ(slider.size(), 4u);
   tap(slider[0] + 30, (slider[1] + slider[3]) / 2 - 4);
-  EXPECT_NE(cectl({"windows"}).out.find("{pos=8 range=0..10"), std::string::npos) << cectl({"windows"}).out;
+  EXPECT_NE(cectl({"--json", "windows"}).out.find("\"position\":8,\"range\":[0,10]"), std::string::npos)
+      << cectl({"--json", "windows"}).out;
   uint32_t applet = uint32_t(number_after(status(), "{", "foreground_pid"));
   ASSERT_EQ(cectl({"ok"}).status, 0);
   advance(0);
