@@ -92,6 +92,7 @@ int cmd_down(Session& s, Args& a);
 int cmd_move(Session& s, Args& a);
 int cmd_up(Session& s, Args& a);
 int cmd_key(Session& s, Args& a);
+int cmd_type(Session& s, Args& a);
 int cmd_ok(Session& s, Args& a);
 int cmd_screenshot(Session& s, Args& a);
 

@@ -7,6 +7,7 @@
 #include "cectl.h"
 #include "device/transport/remote.h"
 #include "device/transport/screen_control.h"
+#include "base/utf.h"
 
 namespace cectl {
 namespace {
@@ -76,6 +77,42 @@ int cmd_key(Session& s, Args& a) {
     if (a[0] == k.name) key = &k;
   if (!key) throw Usage("key " + a[0] + ": left, right, up, down, action, escape, tab, soft-left or soft-right");
   on_screen<wire::Method::ScreenKey>(s, key->vk);
+  s.done();
+  return 0;
+}
+
+namespace {
+
+// The text of `type`: \n is a line break, \b a backspace, \t a tab and \\ a backslash; any
+// other escape is a usage error, not a guess.
+std::u16string typed_text(const std::string& arg) {
+  require_utf8(arg, "the text");
+  std::string out;
+  for (size_t i = 0; i < arg.size(); ++i) {
+    if (arg[i] != '\\') {
+      out += arg[i];
+      continue;
+    }
+    char next = i + 1 < arg.size() ? arg[i + 1] : '\0';
+    switch (next) {
+      case 'n': out += '\n'; break;
+      case 'b': out += '\b'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      default:
+        throw Usage("type: \"\\" + std::string(next ? 1 : 0, next) +
+                    "\" is no escape the text may hold (\\n, \\b, \\t or \\\\)");
+    }
+    ++i;
+  }
+  return ce::to_utf16(out);
+}
+
+}  // namespace
+
+int cmd_type(Session& s, Args& a) {
+  expect_count(a, 1, 1, "type TEXT");
+  on_screen<wire::Method::ScreenType>(s, typed_text(a[0]));
   s.done();
   return 0;
 }

@@ -28,6 +28,7 @@ const char* const kUsage =
     "  log [--follow] [--since N] | events | launches\n"
     "  tap X Y | down X Y | move X Y | up X Y | ok\n"
     "  key left|right|up|down|action|escape|tab|soft-left|soft-right\n"
+    "  type TEXT   (as the input panel types; \\n a line break, \\b a backspace)\n"
     "  screenshot FILE.png\n"
     "  wait-window [--pid P] [--class C] [--text T] [--gone] [--timeout S]\n"
     "  wait-log TEXT [--since N] [--timeout S] | idle [--timeout S]\n"
@@ -42,7 +43,7 @@ const std::map<std::string, Command>& commands() {
       {"wait", cmd_wait},     {"kill", cmd_kill},       {"reg", cmd_reg},         {"power", cmd_power},
       {"backpack", cmd_backpack}, {"battery", cmd_battery}, {"display", cmd_display}, {"oem", cmd_oem},    {"windows", cmd_windows},
       {"send", cmd_send},     {"post", cmd_post},       {"tap", cmd_tap},         {"down", cmd_down},
-      {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key},         {"ok", cmd_ok},
+      {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key}, {"type", cmd_type},         {"ok", cmd_ok},
       {"screenshot", cmd_screenshot},
       {"wait-window", cmd_wait_window}, {"wait-log", cmd_wait_log}, {"idle", cmd_idle},
   };

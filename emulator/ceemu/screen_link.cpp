@@ -24,6 +24,13 @@ void ChannelInput::key(uint32_t pid, uint32_t vk, bool down) {
   server_.push_input(pid, e);
 }
 
+void ChannelInput::character(uint32_t pid, char16_t ch) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Char;
+  e.vk = ch;
+  server_.push_input(pid, e);
+}
+
 std::string ChannelInput::today() {
   auto today = ce::device::station().find(std::u16string(u"" CE_TODAY_HOST_CLASS), std::nullopt);
   if (!today) return "there is no Today screen";
@@ -47,6 +54,8 @@ std::string ScreenRequests::key(uint32_t vk) {
   screen_.router().press(vk);
   return "";
 }
+
+std::string ScreenRequests::type(const std::u16string& text) { return screen_.router().type(text); }
 
 std::string ScreenRequests::ok() { return screen_.router().ok(); }
 

@@ -16,6 +16,7 @@ class ChannelInput final : public ce::screen::InputTarget {
   explicit ChannelInput(ce::device::transport::Server& server) : server_(server) {}
   void stylus(uint32_t pid, ce::screen::StylusAction action, int x, int y) override;
   void key(uint32_t pid, uint32_t vk, bool down) override;
+  void character(uint32_t pid, char16_t ch) override;
   void post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override;
   std::string today() override;
 
@@ -28,6 +29,7 @@ class ScreenRequests final : public ce::device::transport::ScreenControl {
   explicit ScreenRequests(ce::frontend::HandsetScreen& screen) : screen_(screen) {}
   std::string stylus(ce::device::transport::StylusStep step, int x, int y) override;
   std::string key(uint32_t vk) override;
+  std::string type(const std::u16string& text) override;
   std::string ok() override;
   std::string screenshot(const std::string& path) override;
 

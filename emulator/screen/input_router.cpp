@@ -85,6 +85,19 @@ bool InputRouter::key(uint32_t vk, bool down) {
   return true;
 }
 
+std::string InputRouter::type(const std::u16string& text) {
+  std::lock_guard lock(mutex_);
+  if (woke_screen()) return "the screen was off: it is on now, type again";
+  compositor_.refresh();
+  Scene scene = compositor_.scene();
+  if (!scene.foreground_pid) return "no program is in the foreground";
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // the "\n" makes it
+    target_.character(scene.foreground_pid, text[i]);
+  }
+  return "";
+}
+
 std::string InputRouter::ok() {
   compositor_.refresh();
   Scene scene = compositor_.scene();

@@ -36,6 +36,8 @@ class InputTarget {
   virtual ~InputTarget() = default;
   virtual void stylus(uint32_t pid, StylusAction action, int x, int y) = 0;
   virtual void key(uint32_t pid, uint32_t vk, bool down) = 0;
+  // A character of the input panel (a UTF-16 unit).
+  virtual void character(uint32_t pid, char16_t ch) = 0;
   virtual void post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) = 0;
   // The Today key: brings the Today screen to the front. "" or why not.
   virtual std::string today() { return "there is no Today screen"; }
@@ -58,6 +60,9 @@ class InputRouter {
     key(vk, true);
     key(vk, false);
   }
+  // Text typed on the input panel, for the foreground process: each character in turn, a line
+  // break ("\r\n" or "\n") as one. "" or why not (the screen was off: it only turns on).
+  std::string type(const std::u16string& text);
   // The navigation bar's ok, tapped. "" or why not (the screen is off, the bar shows no ok).
   std::string ok();
   // The ok key below the screen: ok when the bar shows it, else the escape key (back).

@@ -41,6 +41,12 @@ class ProcessInput final : public ce::screen::InputTarget {
     e.vk = vk, e.down = down;
     deliver(e);
   }
+  void character(uint32_t, char16_t ch) override {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Char;
+    e.vk = ch;
+    deliver(e);
+  }
   void post(uint32_t, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override {
     auto hooks = ce::device::process_hooks();
     if (hooks->post) hooks->post(hwnd, msg, wparam, lparam);

@@ -36,6 +36,7 @@ class Recording final : public ce::screen::InputTarget {
                      std::to_string(x) + "," + std::to_string(y));
   }
   void key(uint32_t, uint32_t vk, bool down) override { events.push_back("key " + std::to_string(vk) + (down ? " down" : " up")); }
+  void character(uint32_t, char16_t ch) override { events.push_back("char " + std::to_string(unsigned(ch))); }
   void post(uint32_t, uint64_t, uint32_t msg, uint64_t wp, int64_t) override {
     events.push_back("post " + std::to_string(msg) + " " + std::to_string(wp));
   }

@@ -67,6 +67,7 @@ class ThisProcess final : public InputTarget {
     if (down) ce::gwes::input::key_down(vk);
     else ce::gwes::input::key_up(vk);
   }
+  void character(uint32_t, char16_t ch) override { ce::gwes::input::character(WCHAR(ch)); }
   void post(uint32_t, uint64_t hwnd, uint32_t msg, uint64_t wp, int64_t lp) override {
     PostMessageW(reinterpret_cast<HWND>(hwnd), msg, WPARAM(wp), LPARAM(lp));
   }

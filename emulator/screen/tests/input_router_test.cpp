@@ -28,6 +28,9 @@ class RecordingTarget final : public InputTarget {
   void key(uint32_t pid, uint32_t vk, bool down) override {
     events.push_back(std::to_string(pid) + " key " + std::to_string(vk) + (down ? " down" : " up"));
   }
+  void character(uint32_t pid, char16_t ch) override {
+    events.push_back(std::to_string(pid) + " char " + std::to_string(unsigned(ch)));
+  }
   void post(uint32_t pid, uint64_t hwnd, uint32_t msg, uint64_t wparam, int64_t lparam) override {
     events.push_back(std::to_string(pid) + " post " + std::to_string(hwnd) + " " + std::to_string(msg) + " " +
                      std::to_string(wparam) + " " + std::to_string(lparam));

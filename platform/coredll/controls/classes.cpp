@@ -4,6 +4,7 @@
 #include "coredll/controls/button.h"
 #include "coredll/controls/combo.h"
 #include "coredll/controls/controls.h"
+#include "coredll/controls/edit.h"
 #include "coredll/internal/window_manager.h"
 
 namespace ce::controls {
@@ -30,8 +31,10 @@ void register_control_classes() {
     add(u"COMBOBOX", combobox_window_proc(), CS_DBLCLKS, GetSysColorBrush(COLOR_WINDOW));
     add(kComboListClass, combo_list_window_proc(), 0, GetSysColorBrush(COLOR_WINDOW));
     add(u"SCROLLBAR", scrollbar_window_proc(), 0, GetSysColorBrush(COLOR_SCROLLBAR));
+    add(u"EDIT", edit_window_proc(), 0, GetSysColorBrush(COLOR_WINDOW));
     ce::gwes::set_state_describer(L"BUTTON", describe_button);
     ce::gwes::set_state_describer(L"COMBOBOX", describe_combo);
+    ce::gwes::set_state_describer(L"EDIT", describe_edit);
   });
 }
 

@@ -1,4 +1,4 @@
-// The standard controls STATIC, BUTTON, COMBOBOX and SCROLLBAR, registered as global system classes.
+// The standard controls STATIC, BUTTON, COMBOBOX, SCROLLBAR and EDIT, registered as global system classes.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,7 @@ WNDPROC button_window_proc();
 WNDPROC combobox_window_proc();
 WNDPROC combo_list_window_proc();
 WNDPROC scrollbar_window_proc();
+WNDPROC edit_window_proc();
 
 // Class name of the drop-down list window of a combo box.
 inline constexpr char16_t kComboListClass[] = u"ComboLBox";

@@ -51,6 +51,7 @@ void free_window_locked(Window* w) {
     device::station().set_active_window(s.process_id, 0);
   }
   if (s.focus == w) s.focus = nullptr;
+  if (s.caret.owner == w->handle) s.caret = Caret{};
   if (s.capture == w) s.capture = nullptr;
   if (s.stylus_target == w) s.stylus_target = nullptr;
   kill_window_timers_locked(w);

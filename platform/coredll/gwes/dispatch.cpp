@@ -4,8 +4,11 @@
 namespace ce::gwes {
 namespace {
 
-// The character a key makes, or 0 for keys that make none (arrows, function keys).
-WCHAR key_character(UINT vk, bool shift) {
+// The character a key makes, or 0 for keys that make none (arrows, function keys). With the
+// control key a letter makes its control character (Ctrl+A is 1), which edit controls take as
+// their commands.
+WCHAR key_character(UINT vk, bool shift, bool control) {
+  if (vk >= 'A' && vk <= 'Z' && control) return WCHAR(vk - 'A' + 1);
   if (vk >= 'A' && vk <= 'Z') return WCHAR(shift ? vk : vk + 32);
   if (vk >= '0' && vk <= '9') return WCHAR(vk);
   switch (vk) {
@@ -32,7 +35,7 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     return FALSE;
   if (lpMsg->message != WM_KEYDOWN) return TRUE;
   Lock lock(state().mutex);
-  WCHAR ch = key_character(UINT(lpMsg->wParam), state().shift_down);
+  WCHAR ch = key_character(UINT(lpMsg->wParam), state().shift_down, state().keys_down.test(VK_CONTROL));
   if (ch) {
     // The character comes before anything else posted.
     ThreadQueue& q = current_queue_locked();

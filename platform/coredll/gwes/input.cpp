@@ -78,4 +78,14 @@ void key(UINT vk) {
   key_up(vk);
 }
 
+void character(WCHAR ch) {
+  if (ch == L'\r' || ch == L'\n') return key(VK_RETURN);
+  if (ch == 0x08) return key(VK_BACK);
+  State& s = state();
+  Lock lock(s.mutex);
+  queue_key_locked(WM_KEYDOWN, VK_PACKET, 1);
+  queue_key_locked(WM_CHAR, ch, 1);
+  queue_key_locked(WM_KEYUP, VK_PACKET, LPARAM(0xC0000001u));
+}
+
 }  // namespace ce::gwes::input

@@ -25,4 +25,10 @@ void key_down(UINT vk);
 void key_up(UINT vk);
 void key(UINT vk);  // down and up; VK_RETURN is the action key
 
+// A character from the input panel, as the panel sends it to the focus window: a line break
+// ('\r' or '\n') is the Enter key and a backspace (8) the backspace key, each down and up;
+// any other character is WM_KEYDOWN VK_PACKET, WM_CHAR with the character, WM_KEYUP VK_PACKET
+// (so the character arrives whether or not the program translates its keys).
+void character(WCHAR ch);
+
 }  // namespace ce::gwes::input

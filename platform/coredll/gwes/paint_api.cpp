@@ -2,6 +2,7 @@
 #include <map>
 
 #include "coredll/gdi/surface.h"
+#include "coredll/gwes/caret.h"
 #include "coredll/gwes/paint.h"
 #include "coredll/gwes/served_screen.h"
 
@@ -123,6 +124,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     update_paint_state_locked(*w);
   }
   if (frame) send(hWnd, WM_NCPAINT, 1, 0);
+  caret_before_paint(hWnd);
 
   Region clip;
   POINT origin{};
@@ -153,9 +155,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 }
 
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-  (void)hWnd;
   if (!lpPaint) return FALSE;
   release_dc(lpPaint->hdc);
+  caret_after_paint(hWnd);
   return TRUE;
 }
 

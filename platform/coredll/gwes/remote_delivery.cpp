@@ -81,6 +81,7 @@ void take_input(const device::InputEvent& e) {
     case K::StylusMove: return input::stylus_move(e.x, e.y);
     case K::StylusUp: return input::stylus_up(e.x, e.y);
     case K::Key: return e.down ? input::key_down(UINT(e.vk)) : input::key_up(UINT(e.vk));
+    case K::Char: return input::character(WCHAR(e.vk));
   }
 }
 

@@ -144,6 +144,17 @@ struct ThreadQueue {
   POINT last_pos{};
 };
 
+// The caret: a block inverted on the screen in its owner's client area (CreateCaret).
+struct Caret {
+  HWND owner = nullptr;
+  int width = 0, height = 0;
+  POINT pos{};            // client coordinates of the owner
+  int hidden = 1;         // HideCaret calls not yet matched by ShowCaret; a new caret is hidden
+  bool drawn = false;     // inverted on the screen now
+  bool painting = false;  // taken off while a window under it paints
+  bool blink_on = true;   // the blink's phase: shown or not
+};
+
 struct State {
   std::mutex mutex;
   uint32_t tag = 0;  // this process's handle tag from the window station
@@ -174,6 +185,9 @@ struct State {
   std::bitset<256> keys_down;  // hardware keys held down, for GetKeyState
 
   std::map<std::u16string, StateDescriber> describers;  // class name (upper case) -> describer
+
+  Caret caret;
+  UINT caret_blink_ms = 500;
 };
 
 State& state();

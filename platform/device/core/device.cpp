@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "device/clipboard/clipboard.h"
 #include "device/core/screens.h"
 #include "device/drivers/drivers.h"
 #include "device/processes/launcher.h"
@@ -34,6 +35,7 @@ class PrivateDevice final : public Device {
         station_(make_local_station()),
         surfaces_(make_local_surfaces()),
         messages_(make_local_window_messages()),
+        clipboard_(make_local_clipboard()),
         drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info, options.time_path)),
         launcher_(make_local_launcher(*this, *objects_, *log_, options)) {
     if (options.power_manager)
@@ -59,6 +61,7 @@ class PrivateDevice final : public Device {
   Station& station() override { return *station_; }
   Surfaces& surfaces() override { return *surfaces_; }
   WindowMessages& window_messages() override { return *messages_; }
+  Clipboard& clipboard() override { return *clipboard_; }
   PowerManager* power_manager() override { return power_.get(); }
   int32_t shutdown() override { return registry_->flush_all(); }
 
@@ -72,6 +75,7 @@ class PrivateDevice final : public Device {
   std::unique_ptr<Station> station_;
   std::unique_ptr<Surfaces> surfaces_;
   std::unique_ptr<WindowMessages> messages_;
+  std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<Drivers> drivers_;
   std::unique_ptr<Launcher> launcher_;  // its watcher stops before the objects go
   std::unique_ptr<PowerManager> power_;  // its thread stops first

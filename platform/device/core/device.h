@@ -26,6 +26,7 @@ class Station;   // station/station.h
 class Surfaces;  // surfaces/surfaces.h
 class WindowMessages;  // station/window_messages.h
 class PowerManager;  // power/power_manager.h
+class Clipboard;     // clipboard/clipboard.h
 
 // The screen as the display driver reports it.
 struct Screen {
@@ -90,6 +91,8 @@ class Device {
   virtual Surfaces& surfaces() = 0;
   // Messages for windows of other processes (window_messages.h).
   virtual WindowMessages& window_messages() = 0;
+  // The clipboard every process shares (clipboard.h).
+  virtual Clipboard& clipboard() = 0;
   // Whether the device is served by another process (a running handset) rather than kept in
   // this one.
   virtual bool is_remote() const { return false; }

@@ -43,7 +43,8 @@ struct WindowNode {
 
 // One piece of input for a process: a stylus action at a point, or a key going down or up.
 struct InputEvent {
-  enum class Kind : uint8_t { StylusDown = 0, StylusMove = 1, StylusUp = 2, Key = 3 };
+  // Char is a character of the input panel: `vk` holds its UTF-16 unit.
+  enum class Kind : uint8_t { StylusDown = 0, StylusMove = 1, StylusUp = 2, Key = 3, Char = 4 };
   Kind kind = Kind::StylusDown;
   int32_t x = 0, y = 0;  // stylus
   uint32_t vk = 0;       // key

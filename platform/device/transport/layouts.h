@@ -152,7 +152,7 @@ template <> struct Layout<InputEvent> {
       std::tuple{CE_MEMBER(T, kind), CE_MEMBER(T, x), CE_MEMBER(T, y), CE_MEMBER(T, vk), CE_MEMBER(T, down)};
 };
 template <> struct EnumRange<InputEvent::Kind> {
-  static constexpr auto last = InputEvent::Kind::Key;
+  static constexpr auto last = InputEvent::Kind::Char;
 };
 
 template <> struct EnumRange<transport::StylusStep> {

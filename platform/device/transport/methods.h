@@ -152,12 +152,20 @@ struct Fields {
   X(WaitWindow, 155, "control.wait_window", Worker, (F<uint32_t, "pid">, F<std::optional<std::string>, "class">, F<std::optional<std::string>, "text">, F<bool, "gone">, F<uint64_t, "timeout_ms">), (F<bool, "met">, F<std::vector<WindowNode>, "nodes">)) \
   X(WaitLog, 156, "control.wait_log", Worker, (F<std::string, "text">, F<uint64_t, "since">, F<uint64_t, "timeout_ms">), (F<bool, "met">, F<std::vector<LogEntry>, "entries">)) \
   X(WaitIdle, 157, "control.wait_idle", Worker, (F<uint64_t, "timeout_ms">), (F<bool, "met">, F<std::vector<uint32_t>, "busy">)) \
+  X(ScreenType, 169, "control.type", Worker, (F<std::u16string, "text">), (F<bool, "done">, F<std::string, "why">)) \
   X(SurfPublish, 170, "surfaces.publish", Quick, (F<uint32_t, "pid">, F<std::string, "name">, F<int32_t, "width">, F<int32_t, "height">), (F<bool, "ok">)) \
   X(SurfDamage, 171, "surfaces.damage", Quick, (F<uint32_t, "pid">), (F<bool, "ok">)) \
   X(SurfWithdraw, 172, "surfaces.withdraw", Quick, (F<uint32_t, "pid">), ()) \
   X(SurfGet, 173, "surfaces.surface", Quick, (F<uint32_t, "pid">), (F<std::optional<SurfaceInfo>, "surface">)) \
   X(SurfList, 174, "surfaces.surfaces", Quick, (), (F<std::vector<SurfaceInfo>, "surfaces">)) \
   X(SurfChanges, 175, "surfaces.changes", Quick, (), (F<uint64_t, "changes">)) \
+  X(ClipOpen, 240, "clipboard.open", Quick, (F<uint32_t, "pid">, F<uint64_t, "window">), (F<bool, "ok">)) \
+  X(ClipClose, 241, "clipboard.close", Quick, (F<uint32_t, "pid">), (F<bool, "ok">)) \
+  X(ClipEmpty, 242, "clipboard.empty", Quick, (F<uint32_t, "pid">), (F<bool, "ok">)) \
+  X(ClipSet, 243, "clipboard.set", Quick, (F<uint32_t, "pid">, F<uint32_t, "format">, F<Bytes, "data">), (F<bool, "ok">)) \
+  X(ClipGet, 244, "clipboard.get", Quick, (F<uint32_t, "pid">, F<uint32_t, "format">), (F<std::optional<Bytes>, "data">)) \
+  X(ClipFormats, 245, "clipboard.formats", Quick, (), (F<std::vector<uint32_t>, "formats">)) \
+  X(ClipOwner, 246, "clipboard.owner", Quick, (), (F<uint64_t, "window">)) \
   X(PushPost, 180, "push.post", Push, (F<uint64_t, "hwnd">, F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), ()) \
   X(PushSend, 181, "push.send", Push, (F<uint64_t, "token">, F<uint64_t, "hwnd">, F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), ()) \
   X(PushBroadcast, 182, "push.broadcast", Push, (F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), ()) \

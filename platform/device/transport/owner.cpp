@@ -11,6 +11,7 @@
 #include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/station/station.h"
+#include "device/clipboard/clipboard.h"
 #include "device/surfaces/surfaces.h"
 #include "device/transport/server_state.h"
 
@@ -222,6 +223,7 @@ void State::tear_down(Owner& o) {
     // its shared-memory object itself. The compositor's mapping stays valid until it lets go.
     if (auto s = surfaces().surface(uint32_t(o.pid))) ::shm_unlink(s->name.c_str());
     surfaces().withdraw(uint32_t(o.pid));
+    device.clipboard().release(uint32_t(o.pid));
   }
   for (uint64_t id : o.streams) device.drivers().close_stream(id);
   for (auto& [id, count] : o.refs)

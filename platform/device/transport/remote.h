@@ -12,6 +12,7 @@
 #include "device/registry/registry.h"
 #include "device/station/station.h"
 #include "device/station/window_messages.h"
+#include "device/clipboard/clipboard.h"
 #include "device/surfaces/surfaces.h"
 #include "device/transport/client.h"
 #include "device/transport/call.h"
@@ -35,6 +36,7 @@ std::unique_ptr<Station> make_remote_station(Client& client);
 std::unique_ptr<Drivers> make_remote_drivers(Client& client);
 std::unique_ptr<Launcher> make_remote_launcher(Client& client);
 std::unique_ptr<Surfaces> make_remote_surfaces(Client& client);
+std::unique_ptr<Clipboard> make_remote_clipboard(Client& client);
 std::unique_ptr<WindowMessages> make_remote_window_messages(Client& client);
 
 }  // namespace ce::device::transport

@@ -35,6 +35,7 @@ RemoteDevice::RemoteDevice(const std::string& socket_path, wire::Role role)
   drivers_ = make_remote_drivers(*client_);
   launcher_ = make_remote_launcher(*client_);
   surfaces_ = make_remote_surfaces(*client_);
+  clipboard_ = make_remote_clipboard(*client_);
   messages_ = make_remote_window_messages(*client_);
   if (role == wire::Role::Channel) {
     // The thread that reaches the device first is the program's main thread: it counts as busy

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device/core/device.h"
+#include "device/clipboard/clipboard.h"
 #include "device/surfaces/surfaces.h"
 #include "device/transport/client.h"
 
@@ -32,6 +33,7 @@ class RemoteDevice final : public Device {
   Station& station() override { return *station_; }
   Surfaces& surfaces() override { return *surfaces_; }
   WindowMessages& window_messages() override { return *messages_; }
+  Clipboard& clipboard() override { return *clipboard_; }
   bool is_remote() const override { return true; }
 
   Client& client() { return *client_; }
@@ -47,6 +49,7 @@ class RemoteDevice final : public Device {
   std::unique_ptr<Launcher> launcher_;
   std::unique_ptr<Surfaces> surfaces_;
   std::unique_ptr<WindowMessages> messages_;
+  std::unique_ptr<Clipboard> clipboard_;
 };
 
 }  // namespace ce::device::transport

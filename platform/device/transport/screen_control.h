@@ -16,6 +16,7 @@ class ScreenControl {
   // Each returns "" when done, or why not.
   virtual std::string stylus(StylusStep step, int x, int y) = 0;
   virtual std::string key(uint32_t vk) = 0;  // down and up
+  virtual std::string type(const std::u16string& text) = 0;  // characters of the input panel
   virtual std::string ok() = 0;
   virtual std::string screenshot(const std::string& path) = 0;
 };

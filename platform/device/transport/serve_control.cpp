@@ -135,6 +135,10 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       });
     case M::ScreenKey:
       return serve<M::ScreenKey>(in, out, [&](uint32_t vk) { return on_screen(c, [&](ScreenControl& s) { return s.key(vk); }); });
+    case M::ScreenType:
+      return serve<M::ScreenType>(in, out, [&](const std::u16string& text) {
+        return on_screen(c, [&](ScreenControl& s) { return s.type(text); });
+      });
     case M::ScreenOk:
       return serve<M::ScreenOk>(in, out, [&] { return on_screen(c, [&](ScreenControl& s) { return s.ok(); }); });
     case M::ScreenShot:

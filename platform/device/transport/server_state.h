@@ -237,6 +237,8 @@ bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
 bool serve_launcher(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_surfaces(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
+bool serve_clipboard(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
+
 // The waits for a condition of the control command (serve_waits.cpp), dispatched by serve_control.
 bool serve_waits(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 
