@@ -345,16 +345,17 @@ void selection_changed(HWND edit, EditState& s) {
   InvalidateRect(edit, nullptr, TRUE);
 }
 
-std::string describe_edit(HWND edit) {
+StateValue describe_edit(HWND edit) {
   auto s = store().find(edit);
   if (!s) return {};
-  std::string out = "sel=" + std::to_string(s->model.selection_start()) + "," +
-                    std::to_string(s->model.selection_end()) + " caret=" + std::to_string(s->model.caret());
-  out += " lines=" + std::to_string(s->lines.size()) + " first=" + std::to_string(s->first_line);
-  if (s->model.modified()) out += " modified";
-  if (s->read_only) out += " readonly";
-  if (s->password) out += " password";
-  if (s->focus) out += " focus";
+  StateValue out = StateValue::object();
+  out.set("selection", StateValue::ints({(long long)s->model.selection_start(), (long long)s->model.selection_end()}))
+      .set("caret", (long long)s->model.caret())
+      .set("lines", (long long)s->lines.size())
+      .set("first_line", s->first_line)
+      .set("modified", s->model.modified())
+      .set("readonly", s->read_only)
+      .set("password", s->password != 0);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/state_value.h"
 #include "coredll/controls/edit_lines.h"
 #include "coredll/controls/edit_text.h"
 
@@ -67,8 +68,8 @@ void edit_stylus(HWND edit, EditState& s, UINT msg, LPARAM lp);
 // WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, WM_UNDO.
 bool edit_clipboard(HWND edit, EditState& s, UINT msg);
 
-// "sel=START,END caret=N lines=N first=N" with " modified", " readonly", " focus" when they
-// apply.
-std::string describe_edit(HWND edit);
+// The selection (start and end), the caret, the lines and the first one shown, and whether the
+// text is modified, read-only or a password's.
+StateValue describe_edit(HWND edit);
 
 }  // namespace ce::controls

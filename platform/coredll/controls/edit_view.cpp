@@ -177,10 +177,11 @@ void paint_edit(HWND edit, HDC hdc, const EditState& s) {
     const EditLine& l = s.lines[size_t(n)];
     POINT at = position_of(edit, s, l.start);
     // The line in up to three runs: before, inside and after the selection.
-    size_t cuts[4] = {l.start, l.start, l.start + l.length, l.start + l.length};
+    const size_t end = l.start + l.length;
+    size_t cuts[4] = {l.start, end, end, end};
     if (show_selection) {
-      cuts[1] = std::clamp(sel_from, l.start, l.start + l.length);
-      cuts[2] = std::clamp(sel_to, l.start, l.start + l.length);
+      cuts[1] = std::clamp(sel_from, l.start, end);
+      cuts[2] = std::clamp(sel_to, l.start, end);
     }
     int x = at.x;
     for (int run = 0; run < 3; ++run) {

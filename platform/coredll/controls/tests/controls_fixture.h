@@ -20,6 +20,17 @@ class ControlTest : public ::testing::Test {
     auto& s = ce::gdi::screen_surface();
     return s.pixels[y * s.stride + x] & 0xFFFFFF;
   }
+  // A COLORREF as the surface holds it.
+  static uint32_t rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+  // Counts the pixels of a colour in a window (screen surface).
+  static int count_color(HWND w, uint32_t color) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += pixel(x, y) == color;
+    return n;
+  }
 
  protected:
   void SetUp() override {

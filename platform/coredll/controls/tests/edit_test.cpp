@@ -159,7 +159,7 @@ TEST_F(EditTest, PasswordsAreMaskedEverywhereButTheirText) {
   const auto* entry = tree_entry(tree, e);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->text, "******");
-  EXPECT_NE(entry->state.find("password"), std::string::npos);
+  EXPECT_TRUE(entry->state.find("password")->boolean());
   // Its text cannot be copied or cut out of it.
   SendMessageW(e, EM_SETSEL, 0, -1);
   EXPECT_FALSE(SendMessageW(e, WM_COPY, 0, 0));
@@ -325,6 +325,23 @@ TEST_F(EditTest, CaretIsOnTheScreenAndBlinks) {
   EXPECT_FALSE(GetCaretPos(&caret));
 }
 
+TEST_F(EditTest, SelectionIsHighlightedWhileFocusedOrWithNoHideSel) {
+  HWND e = child(L"EDIT", L"WWWW", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 100, 22, kId);
+  HWND kept = child(L"EDIT", L"WWWW", WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL, 10, 40, 100, 22, kId + 1);
+  ce::test::pump_messages();
+  const uint32_t highlight = rgb(GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(count_color(e, highlight), 0);
+  SendMessageW(e, EM_SETSEL, 0, 2);
+  SendMessageW(kept, EM_SETSEL, 0, 2);
+  ce::test::pump_messages();
+  EXPECT_EQ(count_color(e, highlight), 0);  // hidden without the focus
+  EXPECT_GT(count_color(kept, highlight), 0);
+  focus(e);
+  EXPECT_GT(count_color(e, highlight), 0);
+  // Only the selected part: the text after it keeps the edit's colours.
+  EXPECT_GT(count_color(e, rgb(GetSysColor(COLOR_WINDOWTEXT))), 0);
+}
+
 TEST_F(EditTest, ColoursComeFromTheParentByState) {
   HWND normal = make(0, L"a");
   HWND fixed = make(ES_READONLY, L"b");
@@ -369,7 +386,9 @@ TEST_F(EditTest, TreeShowsTextAndSelection) {
   const auto* entry = tree_entry(tree, e);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->text, "hello");
-  EXPECT_EQ(entry->state, "sel=1,3 caret=3 lines=1 first=0 focus");
+  EXPECT_EQ(entry->state.line(), "selection=[1,3] caret=3 lines=1 first_line=0");
+  type(u"x");
+  EXPECT_EQ(tree_entry(ce::gwes::window_tree(), e)->state.line(), "selection=[2,2] caret=2 lines=1 first_line=0 modified");
 }
 
 }  // namespace

@@ -5,18 +5,6 @@
 namespace ce::controls::testing {
 namespace {
 
-uint32_t rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
-
-// Counts the pixels of a colour in a window (screen surface).
-int count_color(HWND w, uint32_t color) {
-  RECT r{};
-  GetWindowRect(w, &r);
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += ControlTest::pixel(x, y) == color;
-  return n;
-}
-
 TEST_F(ControlTest, ParentColoursTheStaticThroughTheContextItIsGiven) {
   static HBRUSH s_brush;
   s_brush = CreateSolidBrush(RGB(255, 255, 0));
