@@ -97,10 +97,9 @@ void greet(State& st, const std::shared_ptr<Session>& session, const wire::Frame
     }
     std::lock_guard o(owner->mutex);
     ++owner->sessions;
-    if (new_process) {
-      owner->channel = session;
-      owner->channel_open = true;
-    }
+    // The channel opens for pushes only once the hello's reply is queued (below): a push
+    // written before it would reach the process where it reads its reply.
+    if (new_process) owner->channel = session;
   }
   s.owner = owner;
   s.greeted = true;
@@ -115,6 +114,10 @@ void greet(State& st, const std::shared_ptr<Session>& session, const wire::Frame
                              std::chrono::steady_clock::now().time_since_epoch()).count());
   wire::put_results<wire::Method::Hello>(w, std::tuple{wire::kProtocolVersion, owner->token, st.virtual_clock(), steady - now * 1000000});
   if (!s.send(w.finish(f.id))) s.ending = true;
+  if (new_process) {
+    std::lock_guard o(owner->mutex);
+    owner->channel_open = !s.ending;
+  }
 }
 
 }  // namespace

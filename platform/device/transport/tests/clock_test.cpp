@@ -5,6 +5,8 @@
 
 #include "device/kernel/clock.h"
 #include "device/station/process_hooks.h"
+#include "device/transport/methods.h"
+#include "device/transport/remote.h"
 #include "served_fixture.h"
 
 namespace ce::device::transport {
@@ -126,6 +128,23 @@ TEST_F(ServedClock, APushKeepsTheProcessBusyUntilItWasDelivered) {
   device_->clock().advance(0);
   EXPECT_TRUE(delivered);
   set_process_hooks({});
+}
+
+// A process connecting while a controller asks for the window trees over and over: the pushes
+// those questions make reach its channel only after the reply to its hello (a push in the
+// reply's place would end the process). Its clock proxy starting makes that moment long.
+TEST_F(ServedClock, PushesWaitForTheReplyToTheChannelsHello) {
+  ProcessHooks hooks;
+  hooks.tree = [] { return std::vector<WindowNode>{}; };
+  set_process_hooks(hooks);
+  std::atomic<bool> done{false};
+  std::thread asking([&] {
+    auto control = controller();
+    while (!done) transport::call<wire::Method::WindowTrees>(control->client());
+  });
+  for (int i = 0; i < 100; ++i) RemoteDevice process(server_->socket_path(), wire::Role::Channel);
+  done = true;
+  asking.join();
 }
 
 }  // namespace
