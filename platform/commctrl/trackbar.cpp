@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commctrl/classes.h"
+#include "commctrl/sheet.h"
 #include "commctrl/trackbar_model.h"
 #include "commctrl/window_state.h"
 
@@ -39,10 +40,13 @@ constexpr UINT kRepeatMs = 100;
 
 DWORD style_of(HWND hwnd) { return DWORD(GetWindowLongW(hwnd, GWL_STYLE)); }
 
+// The screen's DPI, as the sheet's scaling gives it.
+int dpi() { return scaled(96); }
+
 TrackbarGeometry geometry(HWND hwnd) {
   RECT rc{};
   GetClientRect(hwnd, &rc);
-  return trackbar_geometry(rc, style_of(hwnd));
+  return trackbar_geometry(rc, style_of(hwnd), dpi());
 }
 
 void notify(HWND hwnd, int code, int pos) {
@@ -70,22 +74,22 @@ HBRUSH background(HWND hwnd, HDC hdc) {
   return brush;
 }
 
-void draw_tics(HDC hdc, const TrackbarModel& m, const TrackbarGeometry& g, DWORD style, HPEN pen) {
-  HGDIOBJ old = SelectObject(hdc, pen);
+// Each tic is a short bar a pixel wide (two on a screen of 192 DPI).
+void draw_tics(HDC hdc, const TrackbarModel& m, const TrackbarGeometry& g, DWORD style, HBRUSH brush) {
+  const int pen_width = std::max(1, g.tic_length / 3);
   for (int tic : m.drawn_tics((style & TBS_AUTOTICKS) != 0)) {
     int at = trackbar_pixel(m, g, tic);
     for (int row : {g.tics_before, g.tics_after}) {
       if (row < 0) continue;
       if (g.vertical) {
-        MoveToEx(hdc, row, at, nullptr);
-        LineTo(hdc, row + 3, at);
+        RECT tic{row, at, row + g.tic_length, at + pen_width};
+        FillRect(hdc, &tic, brush);
       } else {
-        MoveToEx(hdc, at, row, nullptr);
-        LineTo(hdc, at, row + 3);
+        RECT tic{at, row, at + pen_width, row + g.tic_length};
+        FillRect(hdc, &tic, brush);
       }
     }
   }
-  SelectObject(hdc, old);
 }
 
 // The thumb points at the tics when they are on one side only.
@@ -138,13 +142,11 @@ void paint(HWND hwnd, const TrackbarState& s) {
   FillRect(hdc, &rc, background(hwnd, hdc));
   const DWORD style = style_of(hwnd);
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-  TrackbarGeometry g = trackbar_geometry(rc, style);
+  TrackbarGeometry g = trackbar_geometry(rc, style, dpi());
   RECT channel = g.channel;
   FillRect(hdc, &channel, GetSysColorBrush(COLOR_WINDOW));
   DrawEdge(hdc, &channel, EDGE_SUNKEN, BF_RECT);
-  HPEN tic_pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  draw_tics(hdc, s.model, g, style, tic_pen);
-  DeleteObject(tic_pen);
+  draw_tics(hdc, s.model, g, style, GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   if (!(style & TBS_NOTHUMB)) draw_thumb(hdc, g, trackbar_thumb(s.model, g), enabled, s.tracking == Tracking::Thumb);
   if (GetFocus() == hwnd) DrawFocusRect(hdc, &rc);
   EndPaint(hwnd, &ps);

@@ -7,8 +7,12 @@
 namespace ce::commctrl {
 namespace {
 
-constexpr int kTicBand = 4;  // a tic row: a 3-pixel tic and a pixel of space to the thumb
-constexpr int kMargin = 2;   // around the channel's ends, for the focus rectangle
+// At 96 DPI: a tic row is a 3-pixel tic and a pixel of space to the thumb; a margin of 2 pixels
+// around the channel's ends leaves room for the focus rectangle; the channel is 4 pixels thick.
+constexpr int kTicLength = 3;
+constexpr int kTicBand = 4;
+constexpr int kMargin = 2;
+constexpr int kChannel = 4;
 constexpr int kLargestThumb = 19;
 
 RECT oriented(bool vertical, int along0, int along1, int across0, int across1) {
@@ -91,24 +95,28 @@ std::optional<int> trackbar_key_code(UINT vk) {
   }
 }
 
-TrackbarGeometry trackbar_geometry(RECT client, DWORD style) {
+TrackbarGeometry trackbar_geometry(RECT client, DWORD style, int dpi) {
+  auto scaled = [&](int pixels96) { return std::max(1, (pixels96 * std::max(dpi, 1) + 48) / 96); };
+  const int tic_band = scaled(kTicBand), margin = scaled(kMargin), channel = scaled(kChannel);
   TrackbarGeometry g;
   g.vertical = (style & TBS_VERT) != 0;
+  g.tic_length = scaled(kTicLength);
   const int along = g.vertical ? client.bottom - client.top : client.right - client.left;
   const int across = g.vertical ? client.right - client.left : client.bottom - client.top;
   const bool tics = !(style & TBS_NOTICKS);
   const bool before = tics && (style & (TBS_BOTH | TBS_TOP));
   const bool after = tics && ((style & TBS_BOTH) || !(style & TBS_TOP));
-  const int room = across - kTicBand * (int(before) + int(after));
-  g.thumb_across = std::clamp(room - 2, 2, kLargestThumb);
+  const int room = across - tic_band * (int(before) + int(after));
+  g.thumb_across = std::clamp(room - scaled(2), 2, scaled(kLargestThumb));
   g.thumb_along = std::max(5, (g.thumb_across + 1) / 2 + 1);
-  g.thumb_offset = (before ? kTicBand : 0) + std::max(0, room - g.thumb_across) / 2;
-  g.from = kMargin + g.thumb_along / 2;
-  g.to = std::max(g.from, along - kMargin - g.thumb_along + g.thumb_along / 2);
+  g.thumb_offset = (before ? tic_band : 0) + std::max(0, room - g.thumb_across) / 2;
+  g.from = margin + g.thumb_along / 2;
+  g.to = std::max(g.from, along - margin - g.thumb_along + g.thumb_along / 2);
   const int middle = g.thumb_offset + g.thumb_across / 2;
-  g.channel = oriented(g.vertical, kMargin, std::max(kMargin, along - kMargin), middle - 2, middle + 2);
-  if (before) g.tics_before = g.thumb_offset - kTicBand;
-  if (after) g.tics_after = g.thumb_offset + g.thumb_across + 1;
+  g.channel = oriented(g.vertical, margin, std::max(margin, along - margin), middle - channel / 2,
+                       middle - channel / 2 + channel);
+  if (before) g.tics_before = g.thumb_offset - tic_band;
+  if (after) g.tics_after = g.thumb_offset + g.thumb_across + std::max(1, tic_band - g.tic_length);
   return g;
 }
 

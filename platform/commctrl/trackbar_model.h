@@ -66,8 +66,10 @@ struct TrackbarGeometry {
   int thumb_offset = 0; // the thumb's edge across the channel (its top, or its left when vertical)
   int from = 0, to = 0; // the thumb's centre along the channel at the low and the high end
   int tics_before = -1, tics_after = -1;  // where the tic rows start across the axis; -1: none
+  int tic_length = 3;
 };
-TrackbarGeometry trackbar_geometry(RECT client, DWORD style);
+// Sizes are those of a 96 DPI screen, scaled to `dpi`.
+TrackbarGeometry trackbar_geometry(RECT client, DWORD style, int dpi = 96);
 
 // The thumb's centre along the channel for a position, and the position nearest a point along
 // it (inside the range).

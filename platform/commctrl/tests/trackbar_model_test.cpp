@@ -84,6 +84,8 @@ TEST(TrackbarGeometry, PartsFollowTheStyle) {
     bool vertical;
     int across, along, offset, from, to, before, after;
     RECT channel;
+    int dpi = 96;
+    int tic_length = 3;
   } cases[] = {
       // 24 high, tics below: a row of 4 under a thumb of 18 centred in the 20 above it.
       {{0, 0, 100, 24}, TBS_HORZ, false, 18, 10, 1, 7, 93, -1, 20, {2, 8, 98, 12}},
@@ -92,11 +94,14 @@ TEST(TrackbarGeometry, PartsFollowTheStyle) {
       {{0, 0, 100, 30}, TBS_NOTICKS | TBS_BOTH, false, 19, 11, 5, 7, 92, -1, -1, {2, 12, 98, 16}},
       {{0, 0, 24, 80}, TBS_VERT, true, 18, 10, 1, 7, 73, -1, 20, {8, 2, 12, 78}},
       {{0, 0, 20, 6}, TBS_HORZ, false, 2, 5, 0, 4, 15, -1, 3, {2, -1, 18, 3}},  // too small: still sane
+      // At 192 DPI every part is twice as large.
+      {{0, 0, 200, 48}, TBS_HORZ, false, 36, 19, 2, 13, 186, -1, 40, {4, 16, 196, 24}, 192, 6},
   };
   for (const Case& c : cases) {
-    TrackbarGeometry g = trackbar_geometry(c.client, c.style);
+    TrackbarGeometry g = trackbar_geometry(c.client, c.style, c.dpi);
     SCOPED_TRACE("style " + std::to_string(c.style) + " size " + std::to_string(c.client.right) + "x" +
-                 std::to_string(c.client.bottom));
+                 std::to_string(c.client.bottom) + " at " + std::to_string(c.dpi));
+    EXPECT_EQ(g.tic_length, c.tic_length);
     EXPECT_EQ(g.vertical, c.vertical);
     EXPECT_EQ(g.thumb_across, c.across);
     EXPECT_EQ(g.thumb_along, c.along);
