@@ -1,4 +1,5 @@
-// Common controls: initialisation, the progress bar, the trackbar, the tab strip and property sheets.
+// Common controls: initialisation, image lists, the progress bar, the trackbar, the tab strip and
+// property sheets.
 #pragma once
 
 #include "windef.h"
@@ -128,6 +129,25 @@
 #define TBSTYLE_AUTOSIZE 0x0010
 #define TBSTYLE_NOPREFIX 0x0020
 
+// Image lists.
+#define ILC_MASK 0x0001
+#define ILC_COLOR 0x0000
+#define ILC_COLORDDB 0x00FE
+#define ILC_COLOR4 0x0004
+#define ILC_COLOR8 0x0008
+#define ILC_COLOR16 0x0010
+#define ILC_COLOR24 0x0018
+#define ILC_COLOR32 0x0020
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
+#define ILD_BLEND25 0x0002
+#define ILD_FOCUS ILD_BLEND25
+#define ILD_BLEND50 0x0004
+#define ILD_SELECTED ILD_BLEND50
+#define ILD_BLEND ILD_BLEND50
+#define ILD_MASK 0x0010
+#define ILD_IMAGE 0x0020
+
 #ifndef RC_INVOKED
 
 typedef struct tagINITCOMMONCONTROLSEX {
@@ -162,6 +182,36 @@ typedef struct tagTCHITTESTINFO {
 #define TabCtrl_SetCurSel(hwnd, i) SendMessageW(hwnd, TCM_SETCURSEL, (WPARAM)(i), 0)
 #define TabCtrl_InsertItem(hwnd, i, pitem) SendMessageW(hwnd, TCM_INSERTITEMW, (WPARAM)(i), (LPARAM)(pitem))
 #define TabCtrl_GetItemRect(hwnd, i, prc) SendMessageW(hwnd, TCM_GETITEMRECT, (WPARAM)(i), (LPARAM)(prc))
+
+// Image lists.
+struct _IMAGELIST;
+typedef struct _IMAGELIST* HIMAGELIST;
+
+#define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
+#define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)
+#define ImageList_LoadBitmap(hi, lpbmp, cx, cGrow, crMask) \
+  ImageList_LoadImage(hi, lpbmp, cx, cGrow, crMask, IMAGE_BITMAP, 0)
+
+CE_BEGIN_DECLS
+HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+BOOL WINAPI ImageList_Destroy(HIMAGELIST himl);
+int WINAPI ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
+int WINAPI ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
+BOOL WINAPI ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask);
+int WINAPI ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
+BOOL WINAPI ImageList_Remove(HIMAGELIST himl, int i);
+int WINAPI ImageList_GetImageCount(HIMAGELIST himl);
+BOOL WINAPI ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+BOOL WINAPI ImageList_SetIconSize(HIMAGELIST himl, int cx, int cy);
+COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
+COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST himl);
+BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+BOOL WINAPI ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk,
+                             COLORREF rgbFg, UINT fStyle);
+HIMAGELIST WINAPI ImageList_LoadImageW(HINSTANCE hi, LPCWSTR lpbmp, int cx, int cGrow, COLORREF crMask, UINT uType,
+                                       UINT uFlags);
+#define ImageList_LoadImage ImageList_LoadImageW
+CE_END_DECLS
 
 CE_BEGIN_DECLS
 void WINAPI InitCommonControls(void);
