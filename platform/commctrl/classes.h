@@ -9,15 +9,16 @@
 
 namespace ce::commctrl {
 
-// Registers the progress bar, the trackbar, the tab strip and the property sheet classes, and the tab
-// strip's and the trackbar's state for the window-tree dump, once per process (later calls do nothing). The
-// library calls it when it loads; InitCommonControlsEx calls it too.
+// Registers the progress bar, the trackbar, the tab strip, the tree view and the property sheet
+// classes, and the describers of their state for the window-tree dump, once per process (later
+// calls do nothing). The library calls it when it loads; InitCommonControlsEx calls it too.
 void register_classes();
 
 WNDPROC progress_window_proc();
 WNDPROC trackbar_window_proc();
 WNDPROC tab_window_proc();
 WNDPROC sheet_window_proc();
+WNDPROC tree_window_proc();
 
 // For the window-tree dump: the tab strip's selection and items (each tab's text, rectangle in
 // screen pixels and whether it is selected); the sheet's current page (its index and title),
@@ -28,5 +29,8 @@ StateValue describe_sheet(HWND sheet);
 StateValue describe_progress(HWND bar);
 // The trackbar's position, range, line and page sizes, and whether the thumb is being dragged.
 StateValue describe_trackbar(HWND trackbar);
+// The tree view's first row shown, its visible rows (indented, with "+" or "-" before items
+// with children) and the selection.
+StateValue describe_tree(HWND tree);
 
 }  // namespace ce::commctrl

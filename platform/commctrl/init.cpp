@@ -31,8 +31,10 @@ void register_classes() {
     add(u"msctls_trackbar32", trackbar_window_proc(), nullptr);
     add(u"SysTabControl32", tab_window_proc(), nullptr);
     add(kSheetClass, sheet_window_proc(), GetSysColorBrush(COLOR_WINDOW));
+    add(u"SysTreeView32", tree_window_proc(), nullptr);
     ce::gwes::set_state_describer(WC_TABCONTROLW, describe_tabs);
     ce::gwes::set_state_describer(TRACKBAR_CLASSW, describe_trackbar);
+    ce::gwes::set_state_describer(WC_TREEVIEWW, describe_tree);
     ce::gwes::set_state_describer(reinterpret_cast<LPCWSTR>(kSheetClass), describe_sheet);
     ce::gwes::set_state_describer(PROGRESS_CLASSW, describe_progress);
   });

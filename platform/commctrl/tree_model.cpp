@@ -46,10 +46,9 @@ ItemId TreeModel::insert(ItemId parent, Where where, ItemId after, TreeItem item
   return id;
 }
 
-std::vector<ItemId> TreeModel::remove(ItemId id) {
-  std::vector<ItemId> removed;
-  if (id != 0 && !find(id)) return removed;
-  // Children before parents: walk down collecting, then reverse the parents' places.
+std::vector<ItemId> TreeModel::subtree(ItemId id) const {
+  if (id != 0 && !find(id)) return {};
+  // Walked parents first, then turned round so that children come before their parents.
   std::vector<ItemId> pending = id == 0 ? top_ : std::vector<ItemId>{id};
   std::vector<ItemId> walk;
   while (!pending.empty()) {
@@ -59,7 +58,12 @@ std::vector<ItemId> TreeModel::remove(ItemId id) {
     const auto& kids = items_.at(next).kids;
     pending.insert(pending.end(), kids.begin(), kids.end());
   }
-  removed.assign(walk.rbegin(), walk.rend());
+  return {walk.rbegin(), walk.rend()};
+}
+
+std::vector<ItemId> TreeModel::remove(ItemId id) {
+  std::vector<ItemId> removed = subtree(id);
+  if (removed.empty()) return removed;
   if (id == 0) {
     top_.clear();
   } else {

@@ -39,6 +39,8 @@ class TreeModel {
   // Removes the item and everything under it (0: every item); returns the ids removed, each
   // item's children before the item itself.
   std::vector<ItemId> remove(ItemId id);
+  // What remove(id) would take, in the same order.
+  std::vector<ItemId> subtree(ItemId id) const;
 
   const TreeItem* find(ItemId id) const;
   TreeItem* edit(ItemId id);  // call changed() after anything that alters the visible order

@@ -1,5 +1,5 @@
-// Common controls: initialisation, image lists, the progress bar, the trackbar, the tab strip and
-// property sheets.
+// Common controls: initialisation, image lists, the tree view, the progress bar, the trackbar, the
+// tab strip and property sheets.
 #pragma once
 
 #include "windef.h"
@@ -129,6 +129,124 @@
 #define TBSTYLE_AUTOSIZE 0x0010
 #define TBSTYLE_NOPREFIX 0x0020
 
+// The tree view.
+#define WC_TREEVIEWW L"SysTreeView32"
+#define WC_TREEVIEW WC_TREEVIEWW
+#define TVS_HASBUTTONS 0x0001
+#define TVS_HASLINES 0x0002
+#define TVS_LINESATROOT 0x0004
+#define TVS_EDITLABELS 0x0008
+#define TVS_DISABLEDRAGDROP 0x0010
+#define TVS_SHOWSELALWAYS 0x0020
+#define TVS_NOTOOLTIPS 0x0080
+#define TVS_CHECKBOXES 0x0100
+#define TVS_TRACKSELECT 0x0200
+#define TVS_SINGLEEXPAND 0x0400
+#define TVS_FULLROWSELECT 0x1000
+#define TVS_NOSCROLL 0x2000
+#define TVIF_TEXT 0x0001
+#define TVIF_IMAGE 0x0002
+#define TVIF_PARAM 0x0004
+#define TVIF_STATE 0x0008
+#define TVIF_HANDLE 0x0010
+#define TVIF_SELECTEDIMAGE 0x0020
+#define TVIF_CHILDREN 0x0040
+#define TVIS_SELECTED 0x0002
+#define TVIS_CUT 0x0004
+#define TVIS_DROPHILITED 0x0008
+#define TVIS_BOLD 0x0010
+#define TVIS_EXPANDED 0x0020
+#define TVIS_EXPANDEDONCE 0x0040
+#define TVIS_EXPANDPARTIAL 0x0080
+#define TVIS_OVERLAYMASK 0x0F00
+#define TVIS_STATEIMAGEMASK 0xF000
+#define TVIS_USERMASK 0xF000
+#define I_CHILDRENCALLBACK (-1)
+#define I_IMAGECALLBACK (-1)
+#define LPSTR_TEXTCALLBACKW ((LPWSTR)-1L)
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
+#define TVI_ROOT ((HTREEITEM)(ULONG_PTR)-0x10000)
+#define TVI_FIRST ((HTREEITEM)(ULONG_PTR)-0x0FFFF)
+#define TVI_LAST ((HTREEITEM)(ULONG_PTR)-0x0FFFE)
+#define TVI_SORT ((HTREEITEM)(ULONG_PTR)-0x0FFFD)
+#define TVE_COLLAPSE 0x0001
+#define TVE_EXPAND 0x0002
+#define TVE_TOGGLE 0x0003
+#define TVE_EXPANDPARTIAL 0x4000
+#define TVE_COLLAPSERESET 0x8000
+#define TVSIL_NORMAL 0
+#define TVSIL_STATE 2
+#define TVGN_ROOT 0x0000
+#define TVGN_NEXT 0x0001
+#define TVGN_PREVIOUS 0x0002
+#define TVGN_PARENT 0x0003
+#define TVGN_CHILD 0x0004
+#define TVGN_FIRSTVISIBLE 0x0005
+#define TVGN_NEXTVISIBLE 0x0006
+#define TVGN_PREVIOUSVISIBLE 0x0007
+#define TVGN_DROPHILITE 0x0008
+#define TVGN_CARET 0x0009
+#define TVGN_LASTVISIBLE 0x000A
+#define TVC_UNKNOWN 0x0000
+#define TVC_BYMOUSE 0x0001
+#define TVC_BYKEYBOARD 0x0002
+#define TVHT_NOWHERE 0x0001
+#define TVHT_ONITEMICON 0x0002
+#define TVHT_ONITEMLABEL 0x0004
+#define TVHT_ONITEMINDENT 0x0008
+#define TVHT_ONITEMBUTTON 0x0010
+#define TVHT_ONITEMRIGHT 0x0020
+#define TVHT_ONITEMSTATEICON 0x0040
+#define TVHT_ONITEM (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)
+#define TVHT_ABOVE 0x0100
+#define TVHT_BELOW 0x0200
+#define TVHT_TORIGHT 0x0400
+#define TVHT_TOLEFT 0x0800
+#define TVM_FIRST 0x1100
+#define TVM_INSERTITEMW (TVM_FIRST + 50)
+#define TVM_INSERTITEM TVM_INSERTITEMW
+#define TVM_DELETEITEM (TVM_FIRST + 1)
+#define TVM_EXPAND (TVM_FIRST + 2)
+#define TVM_GETITEMRECT (TVM_FIRST + 4)
+#define TVM_GETCOUNT (TVM_FIRST + 5)
+#define TVM_GETINDENT (TVM_FIRST + 6)
+#define TVM_SETINDENT (TVM_FIRST + 7)
+#define TVM_GETIMAGELIST (TVM_FIRST + 8)
+#define TVM_SETIMAGELIST (TVM_FIRST + 9)
+#define TVM_GETNEXTITEM (TVM_FIRST + 10)
+#define TVM_SELECTITEM (TVM_FIRST + 11)
+#define TVM_GETITEMW (TVM_FIRST + 62)
+#define TVM_GETITEM TVM_GETITEMW
+#define TVM_SETITEMW (TVM_FIRST + 63)
+#define TVM_SETITEM TVM_SETITEMW
+#define TVM_GETVISIBLECOUNT (TVM_FIRST + 16)
+#define TVM_HITTEST (TVM_FIRST + 17)
+#define TVM_SORTCHILDREN (TVM_FIRST + 19)
+#define TVM_ENSUREVISIBLE (TVM_FIRST + 20)
+#define TVM_SORTCHILDRENCB (TVM_FIRST + 21)
+#define TVM_SETITEMHEIGHT (TVM_FIRST + 27)
+#define TVM_GETITEMHEIGHT (TVM_FIRST + 28)
+#define TVM_SETBKCOLOR (TVM_FIRST + 29)
+#define TVM_SETTEXTCOLOR (TVM_FIRST + 30)
+#define TVM_GETBKCOLOR (TVM_FIRST + 31)
+#define TVM_GETTEXTCOLOR (TVM_FIRST + 32)
+#define TVM_GETITEMSTATE (TVM_FIRST + 39)
+#define TVN_FIRST (0U - 400U)
+#define TVN_SELCHANGINGW (TVN_FIRST - 50)
+#define TVN_SELCHANGING TVN_SELCHANGINGW
+#define TVN_SELCHANGEDW (TVN_FIRST - 51)
+#define TVN_SELCHANGED TVN_SELCHANGEDW
+#define TVN_ITEMEXPANDINGW (TVN_FIRST - 54)
+#define TVN_ITEMEXPANDING TVN_ITEMEXPANDINGW
+#define TVN_ITEMEXPANDEDW (TVN_FIRST - 55)
+#define TVN_ITEMEXPANDED TVN_ITEMEXPANDEDW
+#define TVN_DELETEITEMW (TVN_FIRST - 58)
+#define TVN_DELETEITEM TVN_DELETEITEMW
+#define TVN_KEYDOWN (TVN_FIRST - 12)
+#define NM_SETFOCUS (NM_FIRST - 7)
+#define NM_KILLFOCUS (NM_FIRST - 8)
+#define INDEXTOSTATEIMAGEMASK(i) ((i) << 12)
+
 // Image lists.
 #define ILC_MASK 0x0001
 #define ILC_COLOR 0x0000
@@ -186,6 +304,118 @@ typedef struct tagTCHITTESTINFO {
 // Image lists.
 struct _IMAGELIST;
 typedef struct _IMAGELIST* HIMAGELIST;
+
+// The tree view's records and the macros over its messages.
+struct _TREEITEM;
+typedef struct _TREEITEM* HTREEITEM;
+
+typedef struct tagTVITEMW {
+  UINT mask;
+  HTREEITEM hItem;
+  UINT state;
+  UINT stateMask;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int cChildren;
+  LPARAM lParam;
+} TVITEMW, *LPTVITEMW;
+typedef TVITEMW TVITEM;
+typedef LPTVITEMW LPTVITEM;
+typedef TVITEMW TV_ITEM;
+
+typedef struct tagTVINSERTSTRUCTW {
+  HTREEITEM hParent;
+  HTREEITEM hInsertAfter;
+  TVITEMW item;
+} TVINSERTSTRUCTW, *LPTVINSERTSTRUCTW;
+typedef TVINSERTSTRUCTW TVINSERTSTRUCT;
+typedef LPTVINSERTSTRUCTW LPTVINSERTSTRUCT;
+typedef TVINSERTSTRUCTW TV_INSERTSTRUCT;
+
+typedef struct tagNMTREEVIEWW {
+  NMHDR hdr;
+  UINT action;
+  TVITEMW itemOld;
+  TVITEMW itemNew;
+  POINT ptDrag;
+} NMTREEVIEWW, *LPNMTREEVIEWW;
+typedef NMTREEVIEWW NMTREEVIEW;
+typedef LPNMTREEVIEWW LPNMTREEVIEW;
+typedef NMTREEVIEWW NM_TREEVIEW;
+
+typedef struct tagTVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+} NMTVKEYDOWN, *LPNMTVKEYDOWN;
+typedef NMTVKEYDOWN TV_KEYDOWN;
+
+typedef struct tagTVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  HTREEITEM hItem;
+} TVHITTESTINFO, *LPTVHITTESTINFO;
+typedef TVHITTESTINFO TV_HITTESTINFO;
+
+typedef int(CALLBACK* PFNTVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+typedef struct tagTVSORTCB {
+  HTREEITEM hParent;
+  PFNTVCOMPARE lpfnCompare;
+  LPARAM lParam;
+} TVSORTCB, *LPTVSORTCB;
+
+#define TreeView_InsertItem(hwnd, lpis) ((HTREEITEM)SendMessageW((hwnd), TVM_INSERTITEMW, 0, (LPARAM)(lpis)))
+#define TreeView_DeleteItem(hwnd, hitem) ((BOOL)SendMessageW((hwnd), TVM_DELETEITEM, 0, (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_DeleteAllItems(hwnd) ((BOOL)SendMessageW((hwnd), TVM_DELETEITEM, 0, (LPARAM)TVI_ROOT))
+#define TreeView_Expand(hwnd, hitem, code) \
+  ((BOOL)SendMessageW((hwnd), TVM_EXPAND, (WPARAM)(code), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_GetItemRect(hwnd, hitem, prc, code) \
+  (*(HTREEITEM*)(prc) = (hitem), (BOOL)SendMessageW((hwnd), TVM_GETITEMRECT, (WPARAM)(code), (LPARAM)(RECT*)(prc)))
+#define TreeView_GetCount(hwnd) ((UINT)SendMessageW((hwnd), TVM_GETCOUNT, 0, 0))
+#define TreeView_GetIndent(hwnd) ((UINT)SendMessageW((hwnd), TVM_GETINDENT, 0, 0))
+#define TreeView_SetIndent(hwnd, indent) ((BOOL)SendMessageW((hwnd), TVM_SETINDENT, (WPARAM)(indent), 0))
+#define TreeView_GetImageList(hwnd, iImage) ((HIMAGELIST)SendMessageW((hwnd), TVM_GETIMAGELIST, (WPARAM)(iImage), 0))
+#define TreeView_SetImageList(hwnd, himl, iImage) \
+  ((HIMAGELIST)SendMessageW((hwnd), TVM_SETIMAGELIST, (WPARAM)(iImage), (LPARAM)(HIMAGELIST)(himl)))
+#define TreeView_GetNextItem(hwnd, hitem, code) \
+  ((HTREEITEM)SendMessageW((hwnd), TVM_GETNEXTITEM, (WPARAM)(code), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_GetChild(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_CHILD)
+#define TreeView_GetNextSibling(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_NEXT)
+#define TreeView_GetPrevSibling(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PREVIOUS)
+#define TreeView_GetParent(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PARENT)
+#define TreeView_GetFirstVisible(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_FIRSTVISIBLE)
+#define TreeView_GetNextVisible(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_NEXTVISIBLE)
+#define TreeView_GetPrevVisible(hwnd, hitem) TreeView_GetNextItem(hwnd, hitem, TVGN_PREVIOUSVISIBLE)
+#define TreeView_GetLastVisible(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_LASTVISIBLE)
+#define TreeView_GetSelection(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_CARET)
+#define TreeView_GetDropHilight(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_DROPHILITE)
+#define TreeView_GetRoot(hwnd) TreeView_GetNextItem(hwnd, NULL, TVGN_ROOT)
+#define TreeView_Select(hwnd, hitem, code) \
+  ((BOOL)SendMessageW((hwnd), TVM_SELECTITEM, (WPARAM)(code), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_SelectItem(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_CARET)
+#define TreeView_SelectDropTarget(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_DROPHILITE)
+#define TreeView_SelectSetFirstVisible(hwnd, hitem) TreeView_Select(hwnd, hitem, TVGN_FIRSTVISIBLE)
+#define TreeView_GetItem(hwnd, pitem) ((BOOL)SendMessageW((hwnd), TVM_GETITEMW, 0, (LPARAM)(TVITEMW*)(pitem)))
+#define TreeView_SetItem(hwnd, pitem) ((BOOL)SendMessageW((hwnd), TVM_SETITEMW, 0, (LPARAM)(const TVITEMW*)(pitem)))
+#define TreeView_GetVisibleCount(hwnd) ((UINT)SendMessageW((hwnd), TVM_GETVISIBLECOUNT, 0, 0))
+#define TreeView_HitTest(hwnd, lpht) ((HTREEITEM)SendMessageW((hwnd), TVM_HITTEST, 0, (LPARAM)(LPTVHITTESTINFO)(lpht)))
+#define TreeView_SortChildren(hwnd, hitem, recurse) \
+  ((BOOL)SendMessageW((hwnd), TVM_SORTCHILDREN, (WPARAM)(recurse), (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_SortChildrenCB(hwnd, psort, recurse) \
+  ((BOOL)SendMessageW((hwnd), TVM_SORTCHILDRENCB, (WPARAM)(recurse), (LPARAM)(LPTVSORTCB)(psort)))
+#define TreeView_EnsureVisible(hwnd, hitem) ((BOOL)SendMessageW((hwnd), TVM_ENSUREVISIBLE, 0, (LPARAM)(HTREEITEM)(hitem)))
+#define TreeView_SetItemHeight(hwnd, iHeight) ((int)SendMessageW((hwnd), TVM_SETITEMHEIGHT, (WPARAM)(int)(iHeight), 0))
+#define TreeView_GetItemHeight(hwnd) ((int)SendMessageW((hwnd), TVM_GETITEMHEIGHT, 0, 0))
+#define TreeView_SetBkColor(hwnd, clr) ((COLORREF)SendMessageW((hwnd), TVM_SETBKCOLOR, 0, (LPARAM)(clr)))
+#define TreeView_SetTextColor(hwnd, clr) ((COLORREF)SendMessageW((hwnd), TVM_SETTEXTCOLOR, 0, (LPARAM)(clr)))
+#define TreeView_GetBkColor(hwnd) ((COLORREF)SendMessageW((hwnd), TVM_GETBKCOLOR, 0, 0))
+#define TreeView_GetTextColor(hwnd) ((COLORREF)SendMessageW((hwnd), TVM_GETTEXTCOLOR, 0, 0))
+#define TreeView_GetItemState(hwnd, hti, mask) \
+  ((UINT)SendMessageW((hwnd), TVM_GETITEMSTATE, (WPARAM)(hti), (LPARAM)(mask)))
+#define TreeView_GetCheckState(hwnd, hti) \
+  ((((UINT)SendMessageW((hwnd), TVM_GETITEMSTATE, (WPARAM)(hti), TVIS_STATEIMAGEMASK)) >> 12) - 1)
 
 #define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
 #define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)
