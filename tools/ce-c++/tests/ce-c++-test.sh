@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ce-c++-test.sh CE_CXX: builds a library (-shared, --def, --rc) and a program with ce-c++, and
-# runs the program on the library; builds a program of C and C++ sources; builds libraries with
+# runs the program on the library; builds a program of C and C++ sources and one of strict C;
+# builds libraries with
 # each usual spelling of DllMain and sees the loader call it, and refuses those it cannot call.
 set -euo pipefail
 ce_cxx="$1"
@@ -35,6 +36,14 @@ CE_LOG="$work/mixed.log" "$work/mixed" one "two words"
 status=$?
 set -e
 [ "$status" = 3 ] || { echo "the mixed program exited with $status"; cat "$work/mixed.log"; exit 1; }
+
+# Strict C: a program's own names that glibc has as extensions, and the message crackers.
+"$ce_cxx" -Wall -Wextra -Werror "$here/strict_c.c" -o "$work/strict_c"
+set +e
+CE_LOG="$work/strict_c.log" "$work/strict_c"
+status=$?
+set -e
+[ "$status" = 3 ] || { echo "the strict C program exited with $status"; cat "$work/strict_c.log"; exit 1; }
 
 # DllMain in each usual spelling: the loader calls it on attach and on detach.
 host="$work/entry_host"
