@@ -1,5 +1,11 @@
 // Waiting for conditions instead of sleeping: wait-window, wait-log and idle through cectl, on
 // a virtual clock and on a real one.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "harness.h"
 
 namespace e2e {
@@ -64,6 +70,30 @@ TEST_P(Waits, IdleWaitsForEveryProcessToWaitForMessages) {
   EXPECT_EQ(cectl({"run", bin("probe_tool"), "pulse", "IdleProbeGo", "--wait"}).status, 0);
   EXPECT_EQ(cectl({"wait", std::to_string(pid), "--timeout", "20"}).out, "exited 6\n");
   EXPECT_EQ(cectl({"idle", "--timeout", "20"}).status, 0);
+}
+
+// A device that stops while a wait is in progress ends it with the reason, not as a timeout.
+TEST_P(Waits, AWaitEndsWhenTheDeviceStops) {
+  std::string log = folder_ + "/wait.out";
+  pid_t waiting = start_program(bin("cectl"), {"--socket", socket_, "wait-window", "--class", "Never", "--timeout", "600"}, log);
+  ASSERT_NE(waiting, 0);
+  // Connected: its one request follows at once, well before a second cectl asks to quit.
+  auto connected = [&] {
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(waiting) + "/fd", ec))
+      if (std::filesystem::read_symlink(fd.path(), ec).string().starts_with("socket:")) return true;
+    return false;
+  };
+  ASSERT_TRUE(eventually(connected));
+  ASSERT_TRUE(quit());
+  int raw = 0;
+  ASSERT_TRUE(eventually([&] { return waitpid(waiting, &raw, WNOHANG) == waiting; }, 20));
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_NE(WEXITSTATUS(raw), 0);
+  EXPECT_NE(WEXITSTATUS(raw), 124);
+  std::ifstream in(log);
+  std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("the device is stopping"), std::string::npos) << said;
 }
 
 TEST_P(Waits, BadArgumentsAreUsageErrors) {

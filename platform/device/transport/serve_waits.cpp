@@ -37,8 +37,9 @@ bool wait_for(Context& c, uint64_t timeout_ms, std::chrono::milliseconds poll, M
     std::unique_lock lock(c.owner.mutex);
     c.owner.answer_cv.wait_for(lock, std::min<Clock::duration>(poll, until - now),
                                [&] { return c.owner.cancelled || c.server.stopping.load(); });
-    if (c.owner.cancelled) return false;
+    // Stopping cancels every owner's waits too: say why, rather than that the time ran out.
     if (c.server.stopping) throw wire::ProtocolError("the device is stopping");
+    if (c.owner.cancelled) return false;
   }
 }
 
