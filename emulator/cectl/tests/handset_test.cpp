@@ -604,14 +604,23 @@ TEST_F(Phone, TheBacklightLinkOpensTheBacklightSettingsAndTheirChangesReachTheBa
   EXPECT_NE(status().find("\"backlight\":\"on\",\"backlight_level\":8"), std::string::npos) << status();
   EXPECT_EQ(log_lines("power manager: backlight on").size(), 1u);
 
-  // Opened again and left with "ok" unchanged: nothing is written, the event stays unset.
+  // Opened again, with an external-power timeout the list does not have (100 seconds): the page
+  // shows the nearest entry, and "ok" without a change writes nothing and leaves the event unset.
+  ASSERT_EQ(cectl({"reg", "set", kBacklightKey, "ACTimeout", "dword:100"}).status, 0);
   Ran third = cectl({"run", kControlPanel, "vexa,0"});
   ASSERT_EQ(third.status, 0) << third.err;
   advance(0);
   ASSERT_TRUE(eventually([&] { return !hwnd_of("CPL_Backlight").empty(); }));
+  auto [external_x, external_y] = middle_of("External Power");
+  tap(external_x, external_y);
+  std::string pages = cectl({"--json", "windows"}).out;
+  EXPECT_NE(pages.find("\"current_page\":\"External Power\""), std::string::npos) << pages;
+  // Only a list can be at entry 3 (the tab strip has three tabs).
+  EXPECT_NE(pages.find("\"selection\":3"), std::string::npos) << "2 minutes, the nearest: " << pages;
   ASSERT_EQ(cectl({"ok"}).status, 0);
   advance(0);
   EXPECT_TRUE(ends(uint32_t(std::stoul(third.out))));
+  EXPECT_NE(cectl({"reg", "get", kBacklightKey, "ACTimeout"}).out.find("0x64 (100)"), std::string::npos);
   EXPECT_EQ(number_after(cectl({"--json", "events"}).out, "BackLightChangeEvent", "sets"), 1);
   EXPECT_FALSE(has_ended(settings));
 }
