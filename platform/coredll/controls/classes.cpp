@@ -5,6 +5,7 @@
 #include "coredll/controls/combo.h"
 #include "coredll/controls/controls.h"
 #include "coredll/controls/edit.h"
+#include "coredll/controls/listbox.h"
 #include "coredll/internal/window_manager.h"
 
 namespace ce::controls {
@@ -32,9 +33,11 @@ void register_control_classes() {
     add(kComboListClass, combo_list_window_proc(), 0, GetSysColorBrush(COLOR_WINDOW));
     add(u"SCROLLBAR", scrollbar_window_proc(), 0, GetSysColorBrush(COLOR_SCROLLBAR));
     add(u"EDIT", edit_window_proc(), 0, GetSysColorBrush(COLOR_WINDOW));
+    add(u"LISTBOX", listbox_window_proc(), CS_DBLCLKS, GetSysColorBrush(COLOR_WINDOW));
     ce::gwes::set_state_describer(L"BUTTON", describe_button);
     ce::gwes::set_state_describer(L"COMBOBOX", describe_combo);
     ce::gwes::set_state_describer(L"EDIT", describe_edit);
+    ce::gwes::set_state_describer(L"LISTBOX", describe_listbox);
   });
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "base/state_value.h"
-#include "coredll/controls/combo_items.h"
+#include "coredll/controls/list_items.h"
 #include "coredll/controls/combo_layout.h"
 
 namespace ce::controls {
 
 struct ComboState {
-  ComboItems items;
+  ListItems items;
   HFONT font = nullptr;
   int full_height = 0;    // the height the box was created with: box and list together
   HWND list = nullptr;    // the drop-down list window while it is open

@@ -1,5 +1,7 @@
 #include "coredll/controls/combo_layout.h"
 
+#include "coredll/controls/list_rows.h"
+
 #include <algorithm>
 
 namespace ce::controls {
@@ -11,7 +13,7 @@ constexpr int kBorder = 1;  // the list's frame, on each side
 ComboMetrics combo_metrics(int text_height, int dpi) {
   int pad = std::max(1, dpi / 96);
   ComboMetrics m;
-  m.item_height = text_height + 2 * pad;
+  m.item_height = list_row_height(text_height, dpi);
   m.box_height = m.item_height + 2 * pad + 2 * kBorder;
   m.button_width = 13 * dpi / 96;
   return m;

@@ -6,6 +6,7 @@
 
 #include "coredll/controls/combo.h"
 #include "coredll/controls/drawing.h"
+#include "coredll/controls/list_rows.h"
 
 namespace ce::controls {
 namespace {
@@ -92,22 +93,14 @@ void paint_list(HWND list, HDC hdc, const ComboState& s) {
   GetClientRect(list, &rc);
   HWND combo = reinterpret_cast<HWND>(GetWindowLongW(list, GWL_USERDATA));
   int item_height = metrics_of(combo, s).item_height;
-  RECT rows = rc;
-  fill(hdc, rows, GetSysColor(COLOR_WINDOW));
+  fill(hdc, rc, GetSysColor(COLOR_WINDOW));
   HGDIOBJ old = SelectObject(hdc, font_or_system(s.font));
-  SetBkMode(hdc, TRANSPARENT);
-  int pad = std::max(1, screen_dpi() / 96);
   for (int r = 0; r < s.drop.rows; ++r) {
     int index = s.top + r;
     const auto* e = s.items.at(index);
     if (!e) break;
-    RECT row{rows.left, rows.top + r * item_height, rows.right, rows.top + (r + 1) * item_height};
-    bool hot = index == s.hot;
-    if (hot) fill(hdc, row, GetSysColor(COLOR_HIGHLIGHT));
-    SetTextColor(hdc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT text = row;
-    text.left += 2 * pad;
-    draw_text(hdc, e->text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT row{rc.left, rc.top + r * item_height, rc.right, rc.top + (r + 1) * item_height};
+    paint_list_row(hdc, row, e->text, index == s.hot, true);
   }
   SelectObject(hdc, old);
 }

@@ -1,4 +1,4 @@
-// The standard controls STATIC, BUTTON, COMBOBOX, SCROLLBAR and EDIT, registered as global system classes.
+// The standard controls STATIC, BUTTON, COMBOBOX, EDIT, LISTBOX and SCROLLBAR, registered as global system classes.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@ WNDPROC combobox_window_proc();
 WNDPROC combo_list_window_proc();
 WNDPROC scrollbar_window_proc();
 WNDPROC edit_window_proc();
+WNDPROC listbox_window_proc();
 
 // Class name of the drop-down list window of a combo box.
 inline constexpr char16_t kComboListClass[] = u"ComboLBox";

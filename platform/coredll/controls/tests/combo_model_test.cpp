@@ -1,16 +1,16 @@
 // The combo box's entry rules and the placement of its drop-down list.
 #include <gtest/gtest.h>
 
-#include "coredll/controls/combo_items.h"
+#include "coredll/controls/list_items.h"
 #include "coredll/controls/combo_layout.h"
 
 namespace ce::controls {
 namespace {
 
-std::u16string text_at(const ComboItems& items, int i) { return items.at(i) ? items.at(i)->text : u"<none>"; }
+std::u16string text_at(const ListItems& items, int i) { return items.at(i) ? items.at(i)->text : u"<none>"; }
 
-TEST(ComboItems, InsertAndRemoveKeepTheSelectedEntry) {
-  ComboItems items;
+TEST(ListItems, InsertAndRemoveKeepTheSelectedEntry) {
+  ListItems items;
   EXPECT_EQ(items.selection(), CB_ERR);
   EXPECT_EQ(items.add(u"b", false), 0);
   EXPECT_EQ(items.add(u"c", false), 1);
@@ -33,8 +33,8 @@ TEST(ComboItems, InsertAndRemoveKeepTheSelectedEntry) {
   EXPECT_EQ(items.selection(), CB_ERR);
 }
 
-TEST(ComboItems, SortedAddAndExactSearch) {
-  ComboItems items;
+TEST(ListItems, SortedAddAndExactSearch) {
+  ListItems items;
   for (auto s : {u"pear", u"Apple", u"fig", u"apple"}) items.add(s, true);
   EXPECT_EQ(text_at(items, 0), u"Apple");
   EXPECT_EQ(text_at(items, 1), u"apple");  // equal texts keep their order
@@ -46,11 +46,11 @@ TEST(ComboItems, SortedAddAndExactSearch) {
   EXPECT_EQ(items.find_exact(1, u"apple"), 0);  // and goes round to the top
   EXPECT_EQ(items.find_exact(-1, u"app"), CB_ERR);  // exact: no prefix matches
   EXPECT_EQ(items.find_exact(99, u"pear"), 3);
-  EXPECT_EQ(ComboItems().find_exact(-1, u""), CB_ERR);
+  EXPECT_EQ(ListItems().find_exact(-1, u""), CB_ERR);
 }
 
-TEST(ComboItems, KeyStepsStayInsideTheList) {
-  ComboItems items;
+TEST(ListItems, KeyStepsStayInsideTheList) {
+  ListItems items;
   EXPECT_EQ(items.stepped(1), CB_ERR);
   items.add(u"1", false);
   items.add(u"2", false);
