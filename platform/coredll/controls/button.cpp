@@ -1,7 +1,11 @@
-// The BUTTON control: push buttons (BS_PUSHBUTTON, BS_DEFPUSHBUTTON) and check boxes
-// (BS_CHECKBOX, BS_AUTOCHECKBOX). A tap (down and up inside), BM_CLICK, or space / the action
-// key on the focused button clicks it: an automatic check box toggles, and the parent gets
-// WM_COMMAND with BN_CLICKED.
+// The BUTTON control: push buttons (BS_PUSHBUTTON, BS_DEFPUSHBUTTON), check boxes (BS_CHECKBOX,
+// BS_AUTOCHECKBOX, BS_3STATE, BS_AUTO3STATE), radio buttons (BS_RADIOBUTTON,
+// BS_AUTORADIOBUTTON) and group boxes (BS_GROUPBOX). A tap (down and up inside), BM_CLICK, or
+// space / the action key on the focused button clicks it: an automatic check box toggles (a
+// three-state one goes on to indeterminate), an automatic radio button checks itself and
+// unchecks the other radio buttons of its group (it and its siblings from the WS_GROUP one
+// before it to the next WS_GROUP), and the parent gets WM_COMMAND with BN_CLICKED. A group box
+// only shows its frame and text: it takes neither taps nor the focus.
 #include "coredll/controls/button.h"
 
 #include "coredll/internal/control_state.h"
@@ -26,9 +30,33 @@ void set_pushed(HWND hwnd, ButtonState& s, bool pushed) {
 
 // The click itself: the check toggles first (through BM_SETCHECK, as the control's own
 // message), then the parent hears of it.
+bool is_radio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+bool is_check(DWORD kind) {
+  return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
+
+// The other radio buttons of hwnd's group lose their check.
+void uncheck_group(HWND hwnd) {
+  HWND first = hwnd;
+  while (!(GetWindowLongW(first, GWL_STYLE) & WS_GROUP)) {
+    HWND prev = GetWindow(first, GW_HWNDPREV);
+    if (!prev) break;
+    first = prev;
+  }
+  for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c != first && (GetWindowLongW(c, GWL_STYLE) & WS_GROUP)) break;
+    if (c != hwnd && is_radio(kind_of(c))) SendMessageW(c, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+}
+
 void click(HWND hwnd, ButtonState& s) {
   DWORD kind = kind_of(hwnd);
   if (kind == BS_AUTOCHECKBOX) SendMessageW(hwnd, BM_SETCHECK, s.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+  if (kind == BS_AUTO3STATE) SendMessageW(hwnd, BM_SETCHECK, (s.check + 1) % 3, 0);
+  if (kind == BS_AUTORADIOBUTTON) {
+    SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    uncheck_group(hwnd);
+  }
   notify_parent(hwnd, BN_CLICKED);
 }
 
@@ -45,18 +73,37 @@ LRESULT dialog_code(HWND hwnd, LPARAM lp) {
   DWORD kind = kind_of(hwnd);
   if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
   if (kind == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  if (kind == BS_GROUPBOX) return DLGC_STATIC;
+  LRESULT code = is_radio(kind) ? DLGC_BUTTON | DLGC_RADIOBUTTON : DLGC_BUTTON;
   // A check box takes the action key itself rather than letting it reach the default button.
   const MSG* m = reinterpret_cast<const MSG*>(lp);
   if (m && (m->message == WM_KEYDOWN || m->message == WM_KEYUP) && m->wParam == VK_RETURN)
-    return DLGC_BUTTON | DLGC_WANTMESSAGE;
-  return DLGC_BUTTON;
+    return code | DLGC_WANTMESSAGE;
+  return code;
 }
 
 LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) store().create(hwnd);
+  if (msg == WM_NCCREATE) {
+    store().create(hwnd);
+    // A group box lies over the controls it frames: they show through it and take the taps.
+    if (kind_of(hwnd) == BS_GROUPBOX)
+      SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  }
   auto sp = store().find(hwnd);
   if (!sp) return DefWindowProcW(hwnd, msg, wp, lp);
   ButtonState& s = *sp;
+  if (kind_of(hwnd) == BS_GROUPBOX) {
+    // A frame around other controls: the stylus and the keys pass it by.
+    switch (msg) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_MOUSEMOVE:
+      case WM_KEYDOWN:
+      case WM_KEYUP:
+      case BM_CLICK:
+        return 0;
+    }
+  }
   switch (msg) {
     case WM_NCDESTROY:
       store().drop(hwnd);
@@ -135,8 +182,8 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return s.check;
     case BM_SETCHECK: {
       DWORD kind = kind_of(hwnd);
-      if (kind != BS_CHECKBOX && kind != BS_AUTOCHECKBOX) return 0;
-      UINT check = wp == BST_CHECKED || wp == BST_INDETERMINATE ? UINT(wp) : BST_UNCHECKED;
+      if (!is_check(kind) && !is_radio(kind)) return 0;
+      UINT check = wp == BST_CHECKED || (wp == BST_INDETERMINATE && is_check(kind)) ? UINT(wp) : BST_UNCHECKED;
       if (check != s.check) {
         s.check = check;
         InvalidateRect(hwnd, nullptr, TRUE);

@@ -1,6 +1,8 @@
 // How buttons look: flat, white and black. A push button is a framed box (a heavier frame for
 // the default one) that turns black while pressed; a check box is a square of 13 px at 96 DPI
-// with a check mark, its text to the right. Disabled buttons are drawn grey.
+// with a check mark, a radio button a circle of the same size with a dot, their text to the
+// right; a group box is a one-pixel frame with its text set into the top line. Disabled buttons
+// are drawn grey.
 #include <algorithm>
 
 #include "coredll/controls/button.h"
@@ -60,6 +62,41 @@ void paint_push(HWND hwnd, HDC hdc, const ButtonState& s, const RECT& rc, bool e
   }
 }
 
+void circle(HDC hdc, const RECT& r, COLORREF fill_color, COLORREF line) {
+  HBRUSH brush = CreateSolidBrush(fill_color);
+  HPEN pen = CreatePen(PS_SOLID, 1, line);
+  HGDIOBJ ob = SelectObject(hdc, brush);
+  HGDIOBJ op = SelectObject(hdc, pen);
+  Ellipse(hdc, r.left, r.top, r.right, r.bottom);
+  SelectObject(hdc, ob);
+  SelectObject(hdc, op);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+void paint_group(HWND hwnd, HDC hdc, const RECT& rc, bool enabled) {
+  HBRUSH brush = parent_colors(hwnd, hdc, WM_CTLCOLORSTATIC);
+  std::u16string caption = window_text(hwnd);
+  RECT need{0, 0, 0, 0};
+  DrawTextW(hdc, reinterpret_cast<LPCWSTR>(caption.c_str()), int(caption.size()), &need, DT_SINGLELINE | DT_CALCRECT);
+  int text_h = caption.empty() ? 0 : need.bottom - need.top;
+  // The frame's top line runs through the middle of the text.
+  RECT box = rc;
+  box.top += text_h / 2;
+  COLORREF line = enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT);
+  frame(hdc, box, std::max(1, screen_dpi() / 96), line);
+  if (caption.empty()) return;
+  int pad = scaled(2);
+  RECT text{rc.left + scaled(6), rc.top, rc.left + scaled(6) + (need.right - need.left) + 2 * pad, rc.top + text_h};
+  text.right = std::min(text.right, rc.right);
+  if (brush) FillRect(hdc, &text, brush);
+  else fill(hdc, text, GetSysColor(COLOR_STATIC));
+  text.left += pad;
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+  draw_text(hdc, caption, text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 void paint_check(HWND hwnd, HDC hdc, const ButtonState& s, const RECT& rc, bool enabled) {
   HBRUSH brush = parent_colors(hwnd, hdc, WM_CTLCOLORSTATIC);
   if (brush) FillRect(hdc, &rc, brush);
@@ -68,9 +105,19 @@ void paint_check(HWND hwnd, HDC hdc, const ButtonState& s, const RECT& rc, bool 
   RECT box{rc.left, rc.top + (rc.bottom - rc.top - size) / 2, rc.left + size, 0};
   box.bottom = box.top + size;
   COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-  fill(hdc, box, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
-  frame(hdc, box, t, ink);
-  if (s.check == BST_CHECKED) check_mark(hdc, box, ink);
+  DWORD kind = DWORD(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
+  if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
+    circle(hdc, box, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW), ink);
+    if (s.check == BST_CHECKED) {
+      RECT dot = box;
+      InflateRect(&dot, -(size * 3 + 6) / 13, -(size * 3 + 6) / 13);
+      circle(hdc, dot, ink, ink);
+    }
+  } else {
+    fill(hdc, box, s.pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+    frame(hdc, box, t, ink);
+  }
+  if (s.check == BST_CHECKED && kind != BS_RADIOBUTTON && kind != BS_AUTORADIOBUTTON) check_mark(hdc, box, ink);
   if (s.check == BST_INDETERMINATE) {
     RECT mid = box;
     InflateRect(&mid, -3 * t, -3 * t);
@@ -106,8 +153,11 @@ void paint_button(HWND hwnd, HDC hdc, const ButtonState& s) {
   bool enabled = IsWindowEnabled(hwnd);
   HGDIOBJ old = SelectObject(hdc, font_or_system(s.font));
   DWORD kind = DWORD(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
-  if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE)
+  if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE ||
+      kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON)
     paint_check(hwnd, hdc, s, rc, enabled);
+  else if (kind == BS_GROUPBOX)
+    paint_group(hwnd, hdc, rc, enabled);
   else
     paint_push(hwnd, hdc, s, rc, enabled);
   SelectObject(hdc, old);

@@ -81,6 +81,17 @@ BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
   return TRUE;
 }
 
+// The buttons are found by identifier, so the range may hold identifiers no control has.
+BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+  if (!IsWindow(hDlg) || nIDFirstButton > nIDLastButton) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+    if (HWND item = GetDlgItem(hDlg, id)) SendMessageW(item, BM_SETCHECK, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED, 0);
+  return TRUE;
+}
+
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
   HWND item = GetDlgItem(hDlg, nIDButton);
   return item ? UINT(SendMessageW(item, BM_GETCHECK, 0, 0)) : 0;

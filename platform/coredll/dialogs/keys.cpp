@@ -53,6 +53,10 @@ void arrow(HWND dlg, HWND focus, bool previous) {
     if (!c || c == start) return;
   } while (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
   SetFocus(c);
+  // Reaching an automatic radio button chooses it.
+  if ((SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+      (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+    SendMessageW(c, BM_CLICK, 0, 0);
 }
 
 // The window whose controls the keys move through: the dialog, or the outermost control parent

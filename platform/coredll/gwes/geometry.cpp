@@ -12,7 +12,9 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 Window* deepest_locked(Window* w, POINT p) {
   if (!inside(client_rect_screen_locked(w), p)) return w;
   for (Window* c : w->children) {
-    if (!(c->style & WS_VISIBLE) || !inside(window_rect_screen_locked(c), p)) continue;
+    // A see-through child (WS_EX_TRANSPARENT) lets the stylus reach what lies under it.
+    if (!(c->style & WS_VISIBLE) || (c->ex_style & WS_EX_TRANSPARENT) || !inside(window_rect_screen_locked(c), p))
+      continue;
     if (c->style & WS_DISABLED) return w;
     return deepest_locked(c, p);
   }

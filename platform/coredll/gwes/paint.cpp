@@ -14,9 +14,16 @@ Region visible_region_locked(const Window* w, bool client_only) {
     // Every window clips its siblings and its children, whatever its style says, as on this
     // platform: a sibling above in the z-order always covers one below it, even when only the
     // lower one is repainted.
+    // A child marked WS_EX_TRANSPARENT (a group box around other controls) covers none of its
+    // siblings, and leaves them all, below it too, to show through it.
+    const bool see_through = x == w && w->parent && (w->ex_style & WS_EX_TRANSPARENT);
     for (const Window* s : sibs) {
-      if (s == x) break;
-      if (s->style & WS_VISIBLE) r.subtract(window_rect_screen_locked(s));
+      if (s == x) {
+        if (!see_through) break;
+        continue;
+      }
+      bool covers = !(s->parent && (s->ex_style & WS_EX_TRANSPARENT));
+      if ((s->style & WS_VISIBLE) && covers) r.subtract(window_rect_screen_locked(s));
     }
   }
   for (const Window* c : w->children)

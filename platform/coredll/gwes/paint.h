@@ -6,9 +6,9 @@
 namespace ce::gwes {
 
 // The part of w's client area (or of its whole window) that shows on screen, in screen
-// coordinates: clipped by the ancestors' client areas, by the siblings above wherever
-// WS_CLIPSIBLINGS asks for it (top-level windows always clip each other), and by w's own
-// children when w has WS_CLIPCHILDREN.
+// coordinates: clipped by the ancestors' client areas, by the siblings above (a child with
+// WS_EX_TRANSPARENT by all its siblings, and such a child clips none of them), and by w's own
+// children.
 Region visible_region_locked(const Window* w, bool client_only);
 
 // Adds `region` (w's client coordinates) to w's update region. Children share in it unless w
