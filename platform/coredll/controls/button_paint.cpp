@@ -130,8 +130,8 @@ void paint_check(HWND hwnd, HDC hdc, const ButtonState& s, const RECT& rc, bool 
   std::u16string caption = window_text(hwnd);
   bool multiline = GetWindowLongW(hwnd, GWL_STYLE) & BS_MULTILINE;
   UINT format = DT_LEFT | (multiline ? DT_WORDBREAK : DT_SINGLELINE);
-  RECT need = text;
-  draw_text(hdc, caption, need, format | DT_CALCRECT);
+  RECT need = text;  // measured in place: draw_text takes its rectangle by value
+  DrawTextW(hdc, reinterpret_cast<LPCWSTR>(caption.c_str()), int(caption.size()), &need, format | DT_CALCRECT);
   int h = need.bottom - need.top;
   // The text is centred vertically beside the box.
   text.top = std::max(rc.top, rc.top + (rc.bottom - rc.top - h) / 2);
