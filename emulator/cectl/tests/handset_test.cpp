@@ -249,8 +249,12 @@ TEST_F(Phone, TheWorkAreaComesBackWhenTheSettingsAreKilled) {
     if (by_cectl) ASSERT_EQ(cectl({"kill", std::to_string(pid)}).status, 0);
     else ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     EXPECT_TRUE(ends(pid));
-    advance(0);
-    EXPECT_EQ(rect_of("TodayHost"), (Rect{0, 26, 240, 320}));
+    // The process's end and the device's clean-up of its connection (its menu bar's strip
+    // among it) are seen separately: wait for the second, with a bound.
+    EXPECT_TRUE(eventually([&] {
+      advance(0);
+      return rect_of("TodayHost") == Rect{0, 26, 240, 320};
+    })) << cectl({"windows"}).out;
     EXPECT_NE(status().find("\"navbar_title\":\"Today\""), std::string::npos) << status();
   }
   ASSERT_EQ(cectl({"display", "rotate", "90"}).status, 0);
