@@ -1,7 +1,7 @@
 // A test program with text: probe_edit form | copy TEXT | paste | hold EVENT
 //
-// form: a top-level window "ProbeEdit" with a multi-line edit (id 10) that has the focus, and a
-//   password edit (id 11) below it; logs "ProbeEdit hwnd 0x..", and at WM_CLOSE logs
+// form: a top-level window "ProbeEdit" with a multi-line edit (id 10, a vertical scroll bar)
+//   that has the focus, and a password edit (id 11) below it; logs "ProbeEdit hwnd 0x..", and at WM_CLOSE logs
 //   "ProbeEdit text <the note's text>" and ends with exit code 5.
 // copy TEXT: puts TEXT on the clipboard as CF_UNICODETEXT and ends with 0.
 // paste: logs "ProbeEdit pasted <CF_UNICODETEXT> / <CF_TEXT>" and ends with 0 (1 when the
@@ -40,7 +40,7 @@ int form(HINSTANCE instance) {
   if (!RegisterClassW(&wc)) return 3;
   HWND hwnd = CreateWindowExW(0, L"ProbeEdit", L"Notes", WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr, instance, nullptr);
   if (!hwnd) return 4;
-  g_note = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 10, 10,
+  g_note = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN, 10, 10,
                            220, 100, hwnd, HMENU(10), instance, nullptr);
   HWND secret = CreateWindowExW(0, L"EDIT", L"hidden", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 10, 120, 220,
                                 22, hwnd, HMENU(11), instance, nullptr);

@@ -170,6 +170,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP:
       edit_stylus(hwnd, s, msg, lp);
       return 0;
+    case WM_VSCROLL:
+      scroll_by_bar(hwnd, s, LOWORD(wp));
+      return 0;
     case WM_CAPTURECHANGED:
       s.tracking = false;
       return 0;
@@ -231,6 +234,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!(GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE)) return FALSE;
       s.first_line = std::clamp(s.first_line + int(lp), 0, std::max(0, int(s.lines.size()) - 1));
       s.scroll_x = std::max(0, s.scroll_x + int(wp) * std::max(1, s.line_height / 2));
+      sync_scroll_bar(hwnd, s);
       place_caret(hwnd, s);
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;

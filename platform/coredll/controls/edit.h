@@ -52,6 +52,11 @@ size_t char_in_line(HWND edit, const EditState& s, size_t line, int client_x);
 // sent for it when `notify`).
 bool scroll_to_caret(HWND edit, EditState& s, bool notify);
 void place_caret(HWND edit, const EditState& s);
+// The vertical scroll bar of a WS_VSCROLL edit follows the lines and the first one shown; it
+// stays (disabled) when everything fits, so the text area keeps its width.
+void sync_scroll_bar(HWND edit, const EditState& s);
+// WM_VSCROLL: scrolls by the bar's request (SB_* code) without moving the caret.
+void scroll_by_bar(HWND edit, EditState& s, WORD request);
 void paint_edit(HWND edit, HDC hdc, const EditState& s);
 
 // After the text changed: lays it out again, scrolls to the caret, repaints, puts the text the

@@ -74,6 +74,7 @@ void lay_out(HWND edit, EditState& s) {
   RECT a = text_area(edit, s);
   s.lines = lay_out_lines(shown, s.advances, wraps(edit) ? int(a.right - a.left) : 0);
   s.first_line = std::clamp(s.first_line, 0, int(s.lines.size()) - 1);
+  sync_scroll_bar(edit, s);
 }
 
 POINT position_of(HWND edit, const EditState& s, size_t pos) {
@@ -142,9 +143,45 @@ bool scroll_to_caret(HWND edit, EditState& s, bool notify) {
     moved_h = s.scroll_x != 0;
     s.scroll_x = 0;
   }
+  if (moved_v) sync_scroll_bar(edit, s);
   if (notify && moved_h) notify_parent(edit, EN_HSCROLL);
   if (notify && moved_v) notify_parent(edit, EN_VSCROLL);
   return moved_h || moved_v;
+}
+
+void sync_scroll_bar(HWND edit, const EditState& s) {
+  if (!(style_of(edit) & WS_VSCROLL) || !multiline(edit)) return;
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, int(s.lines.size()) - 1,
+                UINT(visible_lines(edit, s)), s.first_line, 0};
+  SetScrollInfo(edit, SB_VERT, &si, TRUE);
+}
+
+void scroll_by_bar(HWND edit, EditState& s, WORD request) {
+  const int page = visible_lines(edit, s);
+  const int last_top = std::max(0, int(s.lines.size()) - page);
+  int first = s.first_line;
+  switch (request) {
+    case SB_LINEUP: --first; break;
+    case SB_LINEDOWN: ++first; break;
+    case SB_PAGEUP: first -= page; break;
+    case SB_PAGEDOWN: first += page; break;
+    case SB_TOP: first = 0; break;
+    case SB_BOTTOM: first = last_top; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      if (GetScrollInfo(edit, SB_VERT, &si)) first = si.nTrackPos;
+      break;
+    }
+    default: return;
+  }
+  first = std::clamp(first, 0, last_top);
+  if (first == s.first_line) return;
+  s.first_line = first;
+  sync_scroll_bar(edit, s);
+  place_caret(edit, s);
+  InvalidateRect(edit, nullptr, TRUE);
+  notify_parent(edit, EN_VSCROLL);
 }
 
 void place_caret(HWND edit, const EditState& s) {

@@ -272,6 +272,35 @@ TEST_F(EditTest, EnterAndScrollingInAMultiLineEdit) {
   EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), first);
 }
 
+TEST_F(EditTest, AVerticalScrollBarFollowsTheLinesAndScrollsThem) {
+  HWND e = make(ES_MULTILINE | WS_VSCROLL, L"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", 120, 50);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(e, SB_VERT, &si));
+  EXPECT_EQ(si.nMin, 0);
+  EXPECT_EQ(si.nMax, 7);  // eight lines
+  const int page = int(si.nPage);
+  EXPECT_GT(page, 0);
+  EXPECT_LT(page, 8);
+  EXPECT_EQ(si.nPos, 0);
+
+  SendMessageW(e, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  EXPECT_EQ(commands(), (Commands{{kId, EN_VSCROLL}}));
+  SendMessageW(e, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 8 - page);
+  SendMessageW(e, WM_VSCROLL, SB_PAGEDOWN, 0);  // no further than the last page
+  EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 8 - page);
+  GetScrollInfo(e, SB_VERT, &si);
+  EXPECT_EQ(si.nPos, 8 - page);
+
+  // The caret moving up brings its line back, and the bar with it.
+  focus(e);
+  SendMessageW(e, EM_SETSEL, 0, 0);
+  SendMessageW(e, EM_SCROLLCARET, 0, 0);
+  GetScrollInfo(e, SB_VERT, &si);
+  EXPECT_EQ(si.nPos, 0);
+}
+
 TEST_F(EditTest, StylusPlacesSelectsAndDoubleTapTakesAWord) {
   HWND e = make(ES_AUTOHSCROLL, L"alpha beta");
   RECT r{};
