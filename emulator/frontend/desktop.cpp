@@ -229,6 +229,14 @@ void Desktop::act(PanelAction action, int value) {
     case PanelAction::ZoomTwo: set_zoom(Zoom::Two); break;
     case PanelAction::ZoomFit: set_zoom(Zoom::Fit); break;
     case PanelAction::Help: help_ = !help_; break;
+    case PanelAction::Typing:
+      // While typing, text goes to the handset as its input panel would send it, and the letter
+      // keys no longer work the panel.
+      typing_ = !typing_;
+      if (typing_) SDL_StartTextInput();
+      else SDL_StopTextInput();
+      message_ = typing_ ? "typing into the handset (F3: the panel's keys again)" : "keys work the panel";
+      break;
     default:
       if (panel_) message_ = panel_->apply(action, value);
   }
@@ -242,10 +250,21 @@ void Desktop::key(const SDL_KeyboardEvent& k, bool down) {
     if (!why.empty()) message_ = why, dirty_ = true;
     return;
   }
-  if (!down || k.repeat) return;
+  if (!down) return;
+  if (typing_ && k.keysym.sym == SDLK_BACKSPACE) {
+    type(u"\b");
+    return;
+  }
+  if (k.repeat) return;
+  if (typing_ && k.keysym.sym != SDLK_F3) return;
   if (const PanelShortcut* s = shortcut(k.keysym)) {
     if (panel_ || s->action == PanelAction::Help || s->action >= PanelAction::Screenshot) act(s->action);
   }
+}
+
+void Desktop::type(const std::u16string& text) {
+  std::string why = router_.type(text);
+  if (!why.empty()) message_ = why, dirty_ = true;
 }
 
 void Desktop::mouse_down(int x, int y) {
@@ -330,6 +349,9 @@ void Desktop::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       key(e.key, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT:
+      if (typing_) type(ce::to_utf16(e.text.text));
       break;
   }
 }

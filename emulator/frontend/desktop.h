@@ -43,6 +43,8 @@ class Desktop {
   SDL_Renderer* renderer() const { return renderer_; }
   Zoom zoom() const { return zoom_; }
   bool help_shown() const { return help_; }
+  // Whether the computer's keyboard types into the handset (F3) rather than working the panel.
+  bool typing() const { return typing_; }
   // Where things are, in window pixels: a panel control, a key on the frame, the screen.
   SDL_Rect button_rect(PanelAction action) const;
   SDL_Rect key_rect(HardwareButton button) const;
@@ -54,6 +56,7 @@ class Desktop {
   void mouse_move(int x, int y);
   void mouse_up(int x, int y);
   void key(const SDL_KeyboardEvent& k, bool down);
+  void type(const std::u16string& text);  // to the handset, as its input panel types
   void act(PanelAction action, int value = 0);
   void set_zoom(Zoom zoom);
   void fit_window();
@@ -90,6 +93,7 @@ class Desktop {
   std::optional<PanelAction> dragging_;  // a slider held
   int drag_value_ = -1;
   bool help_ = false;
+  bool typing_ = false;
   bool dirty_ = true;
   uint64_t shown_ = 0;  // the composition the window shows
   bool closed_ = false;

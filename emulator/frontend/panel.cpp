@@ -25,6 +25,7 @@ const std::vector<PanelShortcut>& panel_shortcuts() {
       {PanelAction::ZoomTwo, "2", '2', "zoom 2x"},
       {PanelAction::ZoomFit, "0", '0', "zoom to fit the window"},
       {PanelAction::Help, "F12 or ?", SDLK_F12, "show or hide this list of keys"},
+      {PanelAction::Typing, "F3", SDLK_F3, "typing: the keyboard types into the handset (F3 again: these keys)"},
   };
   return shortcuts;
 }

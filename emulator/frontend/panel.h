@@ -16,7 +16,7 @@ namespace ce::frontend {
 enum class PanelAction {
   ExternalPower, Charging, BatteryUp, BatteryDown, BatteryLevel, PowerFails,
   Backpack, BackpackCharging, BackpackLevel, BackpackFails,
-  Rotate, Screenshot, ZoomOne, ZoomTwo, ZoomFit, Help,
+  Rotate, Screenshot, ZoomOne, ZoomTwo, ZoomFit, Help, Typing,
 };
 
 struct PanelShortcut {

@@ -90,6 +90,40 @@ class DesktopTest : public ::testing::Test {
   ce::screen::InputRouter router_{compositor_, target_, nullptr};
 };
 
+TEST_F(DesktopTest, F3MakesTheKeyboardTypeIntoTheHandset) {
+  DevicePanel panel(device_->drivers());
+  Desktop d(compositor_, router_, &panel, 1, [] { return std::string(); });
+  std::string error;
+  ASSERT_TRUE(d.open(&error)) << error;
+  auto text = [](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  };
+  // Before: letters work the panel and text goes nowhere.
+  text("p");
+  push_key('p', true);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_TRUE(target_.events.empty());
+  EXPECT_EQ(d.message(), "external power on");
+
+  push_key(SDLK_F3, true);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_TRUE(d.typing());
+  push_key('p', true);  // the panel's key types instead
+  text("p\xC3\xA9");  // "pé"
+  push_key(SDLK_BACKSPACE, true);
+  push_key(SDLK_RETURN, true);  // the hardware keys stay
+  ASSERT_TRUE(d.step(0));
+  EXPECT_EQ(target_.events, (std::vector<std::string>{"char 112", "char 233", "char 8", "key 13 down"}));
+  EXPECT_EQ(device_->drivers().power_status().ac_line_status, 1);  // unchanged by the typed "p"
+
+  push_key(SDLK_F3, true);
+  ASSERT_TRUE(d.step(0));
+  EXPECT_FALSE(d.typing());
+}
+
 TEST_F(DesktopTest, ShowsTheHandsetAtTwiceItsSizeAndRoutesTheMouseAndKeys) {
   DevicePanel panel(device_->drivers());
   int shots = 0;

@@ -82,6 +82,14 @@ TEST_F(InputRouterTest, AStrokeGoesToTheProcessOfTheWindowUnderTheStylus) {
   EXPECT_EQ(target_.take(), (Events{"7 down 50,200", "7 up 50,200"}));
 }
 
+TEST_F(InputRouterTest, TypedTextGoesToTheForegroundACharacterAtATime) {
+  EXPECT_EQ(router_.type(u"a\r\nb\n"), "");
+  EXPECT_EQ(target_.take(), (Events{"7 char 97", "7 char 10", "7 char 98", "7 char 10"}));  // "\r\n" is one break
+  source_.value.foreground_pid = 0;
+  EXPECT_EQ(router_.type(u"x"), "no program is in the foreground");
+  EXPECT_EQ(target_.take(), Events{});
+}
+
 TEST_F(InputRouterTest, OkOnTheBarSendsIdOkToTheActiveWindow) {
   compositor_.refresh();
   Rect b = ok();
