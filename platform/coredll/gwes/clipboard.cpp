@@ -26,8 +26,9 @@ using Bytes = ce::device::Clipboard::Bytes;
 struct LocalSide {
   std::mutex mutex;
   bool open = false;
-  std::map<UINT, HLOCAL> handed;  // what GetClipboardData returned, by format
-  std::vector<HLOCAL> taken;      // what SetClipboardData was given
+  std::map<UINT, HLOCAL> current;  // what GetClipboardData returns for the data there now
+  std::vector<HLOCAL> handed;      // every handle GetClipboardData returned since the open
+  std::vector<HLOCAL> taken;       // what SetClipboardData was given
 };
 
 LocalSide& local() {
@@ -106,8 +107,8 @@ BOOL WINAPI OpenClipboard(HWND hWndNewOwner) {
   LocalSide& l = local();
   std::lock_guard lock(l.mutex);
   l.open = true;
-  for (auto& [format, h] : l.handed) LocalFree(h);
-  l.handed.clear();
+  l.current.clear();
+  free_all(l.handed);
   return TRUE;
 }
 
@@ -128,6 +129,10 @@ BOOL WINAPI EmptyClipboard(void) {
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return FALSE;
   }
+  // Handles already returned stay valid until the next open; new data gets new ones.
+  LocalSide& l = local();
+  std::lock_guard lock(l.mutex);
+  l.current.clear();
   return TRUE;
 }
 
@@ -159,7 +164,10 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem) {
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
+  // The clipboard owns the handle now, even one it handed out itself: it is freed once.
+  std::erase(l.handed, hMem);
   if (std::find(l.taken.begin(), l.taken.end(), hMem) == l.taken.end()) l.taken.push_back(hMem);
+  l.current.clear();  // a text format made from another may have changed too
   return hMem;
 }
 
@@ -170,7 +178,7 @@ HANDLE WINAPI GetClipboardData(UINT uFormat) {
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
-  if (auto it = l.handed.find(uFormat); it != l.handed.end()) return it->second;
+  if (auto it = l.current.find(uFormat); it != l.current.end()) return it->second;
   std::optional<Bytes> data = board().get(self(), uFormat);
   if (!data && is_text(uFormat)) data = converted(uFormat);
   if (!data) return nullptr;
@@ -180,7 +188,8 @@ HANDLE WINAPI GetClipboardData(UINT uFormat) {
     if (!data->empty()) std::memcpy(p, data->data(), data->size());
     LocalUnlock(h);
   }
-  l.handed[uFormat] = h;
+  l.current[uFormat] = h;
+  l.handed.push_back(h);
   return h;
 }
 
