@@ -155,7 +155,7 @@ HWND create_dialog(HINSTANCE instance, std::span<const uint8_t> bytes, HWND pare
   HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
   LRESULT focus = SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (!IsWindow(dlg)) return nullptr;
-  if (focus && first && IsWindow(first)) SetFocus(first);
+  if (focus && first && IsWindow(first)) focus_control(first);
   auto s = dialog_state(dlg);
   // A visible modeless dialog is shown, and painted from the program's message loop once its
   // queue is empty.

@@ -8,6 +8,12 @@
 #include "coredll/internal/window_manager.h"
 
 namespace ce::dialogs {
+
+void focus_control(HWND control) {
+  SetFocus(control);
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
 namespace {
 
 ce::controls::StateStore<DialogState>& store() {
@@ -81,7 +87,7 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, DialogState* 
       return TRUE;
     case WM_NEXTDLGCTL: {
       HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(dlg, GetFocus(), wp != 0);
-      if (target) SetFocus(target);
+      if (target) focus_control(target);
       return 0;
     }
     case WM_ACTIVATE:

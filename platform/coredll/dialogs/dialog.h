@@ -48,6 +48,10 @@ std::span<const uint8_t> find_dialog_resource(HINSTANCE instance, LPCWSTR name);
 // One line of the device log: "dialog: " and the text.
 void log_line(const std::string& text);
 
+// Gives `control` the focus as the dialog's keys do: a field that takes a selection
+// (DLGC_HASSETSEL) gets all its text selected, so typing replaces it.
+void focus_control(HWND control);
+
 // The dialog's base units from its font.
 BaseUnits measure_base_units(HFONT font);
 

@@ -9,6 +9,7 @@
 // dialog given.
 #include <windows.h>
 
+#include "coredll/dialogs/dialog.h"
 #include "coredll/gwes/state.h"
 
 namespace {
@@ -110,11 +111,7 @@ extern "C" BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
   switch (key) {
     case VK_TAB:
       if (code & DLGC_WANTTAB) break;
-      if (HWND next = GetNextDlgTabItem(root, focus == root ? nullptr : focus, shift_down())) {
-        SetFocus(next);
-        // A field reached by TAB has its text selected, so typing replaces it.
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
-      }
+      if (HWND next = GetNextDlgTabItem(root, focus == root ? nullptr : focus, shift_down())) ce::dialogs::focus_control(next);
       return TRUE;
     case VK_LEFT:
     case VK_UP:

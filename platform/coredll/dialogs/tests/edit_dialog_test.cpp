@@ -87,6 +87,14 @@ TEST_F(EditDialog, GetDlgItemIntReadsNumbersAndSaysWhenItCannot) {
 }
 
 TEST_F(EditDialog, KeysOfAForm) {
+  // The first field has the focus from the start, its text selected.
+  EXPECT_EQ(GetFocus(), GetDlgItem(dlg_, kNumber));
+  SetDlgItemInt(dlg_, kNumber, 77, FALSE);
+  SendMessageW(dlg_, WM_NEXTDLGCTL, WPARAM(GetDlgItem(dlg_, kNumber)), TRUE);
+  type(u"5");
+  EXPECT_EQ(GetDlgItemInt(dlg_, kNumber, nullptr, FALSE), 5u);
+  SetDlgItemTextW(dlg_, kNumber, L"");
+
   MessageRecorder rec;
   SetFocus(GetDlgItem(dlg_, kNumber));
   type(u"1x2");  // the number field refuses the letter
