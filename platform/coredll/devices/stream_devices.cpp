@@ -1,10 +1,11 @@
-// Stream devices ("BAT2:"): CreateFileW opens one through the device manager, DeviceIoControl
+// Stream devices ("BAT2:"): CreateFileW opens one through the device manager (stream_open.h), DeviceIoControl
 // passes requests to its driver, and closing the handle closes the open.
 #include <windows.h>
 
 #include <memory>
 
 #include "coredll/devices/io_buffers.h"
+#include "coredll/devices/stream_open.h"
 #include "coredll/kernel/handles.h"
 #include "device/core/device.h"
 #include "base/utf.h"
@@ -31,20 +32,15 @@ class StreamHandle final : public ce::kernel::KernelObject {
 
 }  // namespace
 
-// Only stream devices are files on this handset; any other name is not found.
-extern "C" HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
-                                     LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
-  if (!lpFileName) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
-  }
-  std::string name = ce::to_utf8(ce::view16(lpFileName));
-  if (!ce::device::DeviceManager::is_device_name(name)) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
-  }
+namespace ce::devices {
+
+bool is_stream_device_name(LPCWSTR name) {
+  return ce::device::DeviceManager::is_device_name(ce::to_utf8(ce::view16(name)));
+}
+
+HANDLE open_stream_device(LPCWSTR name, DWORD access, DWORD share) {
   auto& drivers = ce::device::current().drivers();
-  ce::device::StreamOpen open = drivers.open_stream(name, dwDesiredAccess, dwShareMode);
+  ce::device::StreamOpen open = drivers.open_stream(ce::to_utf8(ce::view16(name)), access, share);
   if (open.id == 0) {
     SetLastError(open.error);
     return INVALID_HANDLE_VALUE;
@@ -53,6 +49,8 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, 
   HANDLE h = ce::kernel::insert_handle(std::make_shared<StreamHandle>(open.id));
   return h ? h : INVALID_HANDLE_VALUE;
 }
+
+}  // namespace ce::devices
 
 extern "C" BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuf, DWORD nInBufSize,
                                        LPVOID lpOutBuf, DWORD nOutBufSize, LPDWORD lpBytesReturned,

@@ -20,7 +20,8 @@ enum class Kind : uint32_t {
   Process,
   Thread,
   Device,  // a stream device opened with CreateFileW ("BAT2:")
-  File,
+  File,    // a file of the device's files
+  Find,    // a search of a folder (FindFirstFileW)
 };
 
 // Base of everything a kernel handle can refer to. The destructor runs when the last handle

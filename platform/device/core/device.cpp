@@ -11,6 +11,7 @@
 #include "device/clipboard/clipboard.h"
 #include "device/core/screens.h"
 #include "device/drivers/drivers.h"
+#include "device/files/files.h"
 #include "device/processes/launcher.h"
 #include "device/kernel/clock.h"
 #include "device/kernel/log.h"
@@ -37,6 +38,7 @@ class PrivateDevice final : public Device {
         messages_(make_local_window_messages()),
         clipboard_(make_local_clipboard()),
         drivers_(make_local_drivers(*this, *clock_, *log_, options.oem_info, options.time_path)),
+        files_(make_local_files(options.files_path, *log_)),
         launcher_(make_local_launcher(*this, *objects_, *log_, options)) {
     if (options.power_manager)
       power_ = std::make_unique<PowerManager>(*clock_, *log_, *objects_, *registry_, *drivers_);
@@ -58,12 +60,16 @@ class PrivateDevice final : public Device {
   }
   Drivers& drivers() override { return *drivers_; }
   Launcher& launcher() override { return *launcher_; }
+  Files& files() override { return *files_; }
   Station& station() override { return *station_; }
   Surfaces& surfaces() override { return *surfaces_; }
   WindowMessages& window_messages() override { return *messages_; }
   Clipboard& clipboard() override { return *clipboard_; }
   PowerManager* power_manager() override { return power_.get(); }
-  int32_t shutdown() override { return registry_->flush_all(); }
+  int32_t shutdown() override {
+    files_->shutdown();
+    return registry_->flush_all();
+  }
 
  private:
   std::unique_ptr<Log> log_;
@@ -77,6 +83,7 @@ class PrivateDevice final : public Device {
   std::unique_ptr<WindowMessages> messages_;
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<Drivers> drivers_;
+  std::unique_ptr<Files> files_;
   std::unique_ptr<Launcher> launcher_;  // its watcher stops before the objects go
   std::unique_ptr<PowerManager> power_;  // its thread stops first
 };
@@ -144,6 +151,7 @@ BootOptions BootOptions::from_environment() {
   if (const char* v = std::getenv("CE_PROGRAMS"); v && *v) o.programs_path = v;
   if (const char* v = std::getenv("CE_OEM_INFO"); v) o.oem_info = v;
   if (const char* v = std::getenv("CE_TIME"); v && *v) o.time_path = v;
+  if (const char* v = std::getenv("CE_FILES"); v && *v) o.files_path = v;
   if (const char* v = std::getenv("CE_SCREEN"); v && *v) {
     if (std::optional<Screen> screen = parse_screen(v)) {
       o.screen.width = screen->width;

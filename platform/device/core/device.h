@@ -27,6 +27,7 @@ class Surfaces;  // surfaces/surfaces.h
 class WindowMessages;  // station/window_messages.h
 class PowerManager;  // power/power_manager.h
 class Clipboard;     // clipboard/clipboard.h
+class Files;         // files/files.h
 
 // The screen as the display driver reports it.
 struct Screen {
@@ -47,6 +48,8 @@ struct Screen {
 //   CE_PROGRAMS  path of the program map (processes/program_map.h; absent: no programs)
 //   CE_OEM_INFO  the OEM information text that names the handset model
 //   CE_TIME    path of the time file: the clock setting and the time zone (absent: in memory)
+//   CE_FILES   host folder of the device's files, made when missing (absent: a temporary
+//              folder of this process, removed when it ends)
 struct BootOptions {
   std::string hive_path;
   std::string log_path;
@@ -55,6 +58,7 @@ struct BootOptions {
   std::string programs_path;
   std::string oem_info = "Pocket PC handset";
   std::string time_path;
+  std::string files_path;
   // The socket this device is served on (by ceemu); the programs it starts reach it there
   // (CE_DEVICE) instead of booting private devices of their own.
   std::string device_socket;
@@ -93,6 +97,8 @@ class Device {
   virtual WindowMessages& window_messages() = 0;
   // The clipboard every process shares (clipboard.h).
   virtual Clipboard& clipboard() = 0;
+  // The device's files and its table of open files (files.h).
+  virtual Files& files() = 0;
   // Whether the device is served by another process (a running handset) rather than kept in
   // this one.
   virtual bool is_remote() const { return false; }
@@ -122,6 +128,8 @@ std::unique_ptr<Registry> make_local_registry(const std::string& hive_path, Log&
 // line when it is malformed.
 std::unique_ptr<Drivers> make_local_drivers(Device& device, Clock& clock, Log& log, const std::string& oem_info,
                                             const std::string& time_path);
+// The device's files in `folder`, or in a temporary folder when it is empty.
+std::unique_ptr<Files> make_local_files(const std::string& folder, Log& log);
 // Loads the program map when a path is given; throws std::runtime_error naming the file and the
 // line when it is malformed.
 std::unique_ptr<Launcher> make_local_launcher(Device& device, Objects& objects, Log& log, const BootOptions& options);

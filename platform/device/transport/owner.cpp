@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "device/drivers/drivers.h"
+#include "device/files/files.h"
 #include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/station/station.h"
@@ -226,6 +227,7 @@ void State::tear_down(Owner& o) {
     device.clipboard().release(uint32_t(o.pid));
   }
   for (uint64_t id : o.streams) device.drivers().close_stream(id);
+  for (uint64_t id : o.file_shares) device.files().close_share(id);
   for (auto& [id, count] : o.refs)
     for (uint32_t i = 0; i < count; ++i) device.objects().release(id);
   if (o.cancel_event) device.objects().release(o.cancel_event);

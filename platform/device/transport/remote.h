@@ -6,6 +6,7 @@
 
 #include "device/core/device.h"
 #include "device/drivers/drivers.h"
+#include "device/files/files.h"
 #include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
@@ -35,6 +36,7 @@ std::unique_ptr<Registry> make_remote_registry(Client& client);
 std::unique_ptr<Station> make_remote_station(Client& client);
 std::unique_ptr<Drivers> make_remote_drivers(Client& client);
 std::unique_ptr<Launcher> make_remote_launcher(Client& client);
+std::unique_ptr<Files> make_remote_files(Client& client);
 std::unique_ptr<Surfaces> make_remote_surfaces(Client& client);
 std::unique_ptr<Clipboard> make_remote_clipboard(Client& client);
 std::unique_ptr<WindowMessages> make_remote_window_messages(Client& client);

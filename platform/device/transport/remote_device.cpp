@@ -34,6 +34,7 @@ RemoteDevice::RemoteDevice(const std::string& socket_path, wire::Role role)
   station_ = make_remote_station(*client_);
   drivers_ = make_remote_drivers(*client_);
   launcher_ = make_remote_launcher(*client_);
+  files_ = make_remote_files(*client_);
   surfaces_ = make_remote_surfaces(*client_);
   clipboard_ = make_remote_clipboard(*client_);
   messages_ = make_remote_window_messages(*client_);

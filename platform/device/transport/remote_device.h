@@ -28,6 +28,7 @@ class RemoteDevice final : public Device {
   void set_screen(const Screen& screen) override;
   Drivers& drivers() override { return *drivers_; }
   Launcher& launcher() override { return *launcher_; }
+  Files& files() override { return *files_; }
   // The served device saves itself; a process has nothing of its own to save.
   int32_t shutdown() override { return 0; }
   Station& station() override { return *station_; }
@@ -47,6 +48,7 @@ class RemoteDevice final : public Device {
   std::unique_ptr<Station> station_;
   std::unique_ptr<Drivers> drivers_;
   std::unique_ptr<Launcher> launcher_;
+  std::unique_ptr<Files> files_;
   std::unique_ptr<Surfaces> surfaces_;
   std::unique_ptr<WindowMessages> messages_;
   std::unique_ptr<Clipboard> clipboard_;

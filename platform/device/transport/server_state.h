@@ -53,6 +53,7 @@ struct Owner {
   // What the owner holds on the device.
   std::map<ObjectId, uint32_t> refs;
   std::set<uint64_t> streams;
+  std::set<uint64_t> file_shares;  // opens recorded in the device's table of open files
   std::set<uint32_t> attached;  // process ids attached to the station
   uint32_t tag = 0;             // handle tag of its windows
   ObjectId cancel_event = 0;    // set when the owner goes: ends its waits
@@ -235,6 +236,7 @@ bool serve_objects(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
 bool serve_station(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_drivers(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_launcher(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
+bool serve_files(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_surfaces(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 bool serve_clipboard(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);

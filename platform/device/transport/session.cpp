@@ -21,7 +21,7 @@ bool quick(uint16_t m) { return wire::serving_of(m) == wire::Serving::Quick; }
 
 bool dispatch(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out) {
   return serve_registry(c, m, in, out) || serve_objects(c, m, in, out) || serve_station(c, m, in, out) ||
-         serve_drivers(c, m, in, out) || serve_launcher(c, m, in, out) || serve_control(c, m, in, out) ||
+         serve_drivers(c, m, in, out) || serve_launcher(c, m, in, out) || serve_files(c, m, in, out) || serve_control(c, m, in, out) ||
          serve_surfaces(c, m, in, out) || serve_clipboard(c, m, in, out);
 }
 

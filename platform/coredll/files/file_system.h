@@ -1,0 +1,56 @@
+// What the file functions share: the device's file root as this process reaches it, paths from
+// the caller located in it, the platform's errors for the host's, attributes and times.
+#pragma once
+
+#include <windows.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "device/files/file_path.h"
+#include "device/files/file_root.h"
+
+namespace ce::files {
+
+// The device's file root, opened once per device; null with the error set when the device
+// cannot give one.
+std::shared_ptr<const ce::device::FileRoot> root();
+
+// A caller's path located in the device's files. `error` is the platform's reason when the
+// path is refused or a folder above the last part is missing.
+struct Located {
+  uint32_t error = 0;
+  ce::device::FilePath path;
+  ce::device::FileRoot::Place place;
+};
+Located locate(LPCWSTR path, ce::device::Wildcards wildcards = ce::device::Wildcards::Refused);
+
+// The platform's error for an errno of a host call.
+DWORD error_of_errno(int e);
+
+// Sets the last error and returns FALSE, for the API's early returns.
+BOOL fail(DWORD error);
+
+// The attributes of an entry of `folder` (FILE_ATTRIBUTE_*; NORMAL when a file has none).
+DWORD attributes_of(int folder, const std::string& name, const struct stat& st);
+// Stores attributes (READONLY, HIDDEN, SYSTEM, ARCHIVE, TEMPORARY) on an entry; false with the
+// platform's error when the host cannot keep them.
+bool store_attributes(int folder, const std::string& name, const struct stat& st, DWORD attributes, DWORD& error);
+bool is_read_only(int folder, const std::string& name, const struct stat& st);
+
+// FILETIME (100 ns since 1601) and the host's times.
+FILETIME filetime_of(const struct timespec& t);
+struct timespec timespec_of(const FILETIME& t);
+// The creation time of an entry: the one stored by SetFileTime, else its last write. An empty
+// name means the open file `folder` itself.
+FILETIME creation_time_of(int folder, const std::string& name, const struct stat& st);
+bool store_creation_time(int folder, const std::string& name, const FILETIME& t);
+
+// Records an open in the device's table of open files: its id, or 0 with
+// ERROR_SHARING_VIOLATION set.
+uint64_t share(const struct stat& st, DWORD access, DWORD share_mode);
+void unshare(uint64_t id);
+
+}  // namespace ce::files
