@@ -134,10 +134,20 @@ TEST_F(StreamTest, HandleOfAReplacedDeviceTouchesNothingOfTheNewOne) {
 
 TEST_F(StreamTest, OnlyRegisteredStreamDevicesOpen) {
   drivers().attach_backpack(make_backpack_record(10, 0x0020, 0));
-  for (const wchar_t* name : {L"COM1:", L"BAT2", L"BAT22:", L"\\windows\\battpanel.exe", L"", L"BAT3:"}) {
+  // A name of the stream devices' form that no driver has is not found; any other name is a
+  // file's, which these are not.
+  struct Case {
+    const wchar_t* name;
+    DWORD error;
+  } cases[] = {
+      {L"COM1:", ERROR_FILE_NOT_FOUND}, {L"BAT3:", ERROR_FILE_NOT_FOUND},
+      {L"BAT2", ERROR_FILE_NOT_FOUND},  {L"\\windows\\battpanel.exe", ERROR_FILE_NOT_FOUND},
+      {L"BAT22:", ERROR_INVALID_NAME},  {L"", ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
     SetLastError(0);
-    EXPECT_EQ(CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(CreateFileW(c.name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), c.error);
   }
   EXPECT_EQ(CreateFileW(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(counters().opens, 0u);
