@@ -52,6 +52,7 @@ DeviceFolder open_device_folder(const std::string& dir) {
   f.hive = f.dir + "/registry.reg";
   f.log = f.dir + "/device.log";
   f.time = f.dir + "/time.txt";
+  f.files = f.dir + "/files";
   f.socket = f.dir + "/run/ceemu.sock";
   if (fs::exists(f.dir + "/programs.map", ec)) f.programs = f.dir + "/programs.map";
   return f;

@@ -4,6 +4,8 @@
 //   DIR/programs.map   the program map, when present
 //   DIR/device.log     the device log, appended to
 //   DIR/time.txt       the clock setting and the time zone, once either is set
+//   DIR/files/         the device's files, its root "\": \Windows, \My Documents,
+//                      \Program Files and \Temp are made at the first boot
 //   DIR/run/           the private folder of the device socket (ceemu.sock) and of the lock
 //                      (ceemu.lock) that the ceemu serving the device holds
 //
@@ -26,6 +28,7 @@ struct DeviceFolder {
   std::string log;
   std::string time;
   std::string programs;  // empty when the folder has no program map
+  std::string files;     // the device's files
   std::string socket;    // the default socket path
 };
 

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "device/core/device.h"
+#include "device/files/files.h"
 #include "device/core/screens.h"
 #include "device/processes/launcher.h"
 #include "device/drivers/rotation_angle.h"
@@ -154,6 +155,7 @@ ce::device::BootOptions boot_options(const Options& o, const DeviceFolder& folde
   boot.log_path = folder.log;
   boot.time_path = folder.time;
   boot.programs_path = folder.programs;
+  boot.files_path = folder.files;
   if (!o.program_map.empty()) boot.programs_path = fs::absolute(o.program_map).string();
   boot.virtual_clock = o.virtual_clock;
   boot.power_manager = true;
@@ -193,6 +195,12 @@ ce::device::Device* boot_device(const ce::device::BootOptions& boot, const Optio
     device = &ce::device::boot_private(boot);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ceemu: cannot boot the device: %s\n", e.what());
+    status = 1;
+    return nullptr;
+  }
+  // The device's files and their folders are there from the first boot on.
+  if (device->files().root_folder().empty()) {
+    std::fprintf(stderr, "ceemu: cannot make the device's files (the device log says why)\n");
     status = 1;
     return nullptr;
   }

@@ -1,5 +1,5 @@
 // What the file functions share: the device's file root as this process reaches it, paths from
-// the caller located in it, the platform's errors for the host's, attributes and times.
+// the caller located in it, the platform's errors for the host's, the table of open files.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "device/files/attributes.h"
 #include "device/files/file_path.h"
 #include "device/files/file_root.h"
 
@@ -33,20 +34,14 @@ DWORD error_of_errno(int e);
 // Sets the last error and returns FALSE, for the API's early returns.
 BOOL fail(DWORD error);
 
-// The attributes of an entry of `folder` (FILE_ATTRIBUTE_*; NORMAL when a file has none).
-DWORD attributes_of(int folder, const std::string& name, const struct stat& st);
-// Stores attributes (READONLY, HIDDEN, SYSTEM, ARCHIVE, TEMPORARY) on an entry; false with the
-// platform's error when the host cannot keep them.
-bool store_attributes(int folder, const std::string& name, const struct stat& st, DWORD attributes, DWORD& error);
-bool is_read_only(int folder, const std::string& name, const struct stat& st);
-
-// FILETIME (100 ns since 1601) and the host's times.
-FILETIME filetime_of(const struct timespec& t);
-struct timespec timespec_of(const FILETIME& t);
-// The creation time of an entry: the one stored by SetFileTime, else its last write. An empty
-// name means the open file `folder` itself.
-FILETIME creation_time_of(int folder, const std::string& name, const struct stat& st);
-bool store_creation_time(int folder, const std::string& name, const FILETIME& t);
+// Attributes and times (device/files/attributes.h).
+using ce::device::attributes_of;
+using ce::device::creation_time_of;
+using ce::device::filetime_of;
+using ce::device::is_read_only;
+using ce::device::store_attributes;
+using ce::device::store_creation_time;
+using ce::device::timespec_of;
 
 // Records an open in the device's table of open files: its id, or 0 with
 // ERROR_SHARING_VIOLATION set.

@@ -4,8 +4,10 @@
 // A device path names a program inside the device ("\windows\battpanel.exe"). It is normalised
 // before the lookup: '/' counts as '\', "." and empty segments drop out, ".." removes the segment
 // before it, ASCII letters compare without regard to case, and a bare name ("peghelp") means
-// "\windows\peghelp.exe". A path that would climb above the device's root, or that the map does
-// not name, fails with ERROR_FILE_NOT_FOUND. Programs are started directly (never through a host
+// "\windows\peghelp.exe". A path the map does not name is looked for in the device's files
+// (files/files.h): a host executable kept there, at that place, runs (a program built with
+// ce-c++ and pushed to "\Program Files\x\x.exe", say). A path that would climb above the
+// device's root, or that neither names, fails with ERROR_FILE_NOT_FOUND. Programs are started directly (never through a host
 // shell) with their arguments split as the platform splits a command line.
 #pragma once
 

@@ -5,10 +5,12 @@
 // of its own from the settings passed in its environment (see child_changes()); the children of
 // a served device get its socket in CE_DEVICE and reach it instead (with CE_DEVICE_BOOT, the
 // boot they belong to). The settings are CE_HIVE,
-// CE_LOG, CE_CLOCK, CE_SCREEN and CE_ORIENTATION (the screen as it is now), CE_PROGRAMS and
-// CE_OEM_INFO; and for its start-up code CE_IMAGE (its device path), CE_COMMAND_LINE (its
+// CE_LOG, CE_CLOCK, CE_SCREEN and CE_ORIENTATION (the screen as it is now), CE_PROGRAMS,
+// CE_FILES and CE_OEM_INFO; and for its start-up code CE_IMAGE (its device path), CE_COMMAND_LINE (its
 // command line exactly as given) and CE_SHOW (the show command of its main window).
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -20,6 +22,10 @@
 #include "base/command_line.h"
 #include "device/processes/device_path.h"
 #include "device/drivers/drivers.h"
+#include "device/files/file_path.h"
+#include "device/files/file_root.h"
+#include "device/files/files.h"
+#include "base/utf.h"
 #include "device/processes/launcher.h"
 #include "device/processes/program_map.h"
 #include "device/processes/reaper.h"
@@ -67,9 +73,10 @@ class LocalLauncher final : public Launcher {
       record.path = *normal;
       std::lock_guard lock(mutex_);
       host = map_.find(*normal);
+      if (!host) host = program_in_files(*normal);
       if (!host) {
         record.error = ERROR_FILE_NOT_FOUND;
-        record.result = "no program is mapped at this path";
+        record.result = "no program is mapped at this path or kept there in the device's files";
       }
     }
     if (record.error == 0 && is_shared_library(*host)) {
@@ -125,6 +132,26 @@ class LocalLauncher final : public Launcher {
     std::optional<uint32_t> exit_code;  // set by terminate()
   };
 
+  // A program kept in the device's files (a host executable pushed there): its host path.
+  std::optional<std::string> program_in_files(const std::string& device_path) {
+    std::string folder = device_.files().root_folder();
+    if (folder.empty()) return std::nullopt;
+    FilePath path = parse_file_path(to_utf16(device_path));
+    if (!path.ok() || path.parts.empty()) return std::nullopt;
+    try {
+      FileRoot::Place place = FileRoot(folder).locate(path.parts);
+      if (place.error || !place.exists || !S_ISREG(place.st.st_mode)) return std::nullopt;
+      // The folder was reached without following links, so its own path lies inside the files.
+      char target[4096];
+      std::string fd_path = "/proc/self/fd/" + std::to_string(place.folder.get());
+      ssize_t n = ::readlink(fd_path.c_str(), target, sizeof target - 1);
+      if (n <= 0) return std::nullopt;
+      return std::string(target, size_t(n)) + "/" + place.name;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
   // What the child needs to boot a device like this one.
   std::vector<EnvChange> child_changes(const std::string& image, const std::string& params, int show) {
     Screen screen = device_.screen();
@@ -139,6 +166,7 @@ class LocalLauncher final : public Launcher {
                           std::to_string(screen.dpi)},
         {"CE_ORIENTATION", std::to_string(screen.orientation_degrees)},
         {"CE_PROGRAMS", opt(options_.programs_path)},
+        {"CE_FILES", opt(options_.files_path)},
         {"CE_OEM_INFO", device_.drivers().oem_info()},
         {"CE_IMAGE", image},
         {"CE_COMMAND_LINE", params},
