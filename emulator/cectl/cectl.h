@@ -95,6 +95,7 @@ int cmd_key(Session& s, Args& a);
 int cmd_type(Session& s, Args& a);
 int cmd_ok(Session& s, Args& a);
 int cmd_screenshot(Session& s, Args& a);
+int cmd_files(Session& s, Args& a);
 
 // Waiting for a condition instead of sleeping (cmd_wait.cpp); 124 when the time ran out.
 constexpr int kTimedOut = 124;

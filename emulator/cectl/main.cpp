@@ -32,7 +32,9 @@ const char* const kUsage =
     "  screenshot FILE.png\n"
     "  wait-window [--pid P] [--class C] [--text T] [--gone] [--timeout S]\n"
     "  wait-log TEXT [--since N] [--timeout S] | idle [--timeout S]\n"
-    "  (a wait that times out exits with 124)\n";
+    "  (a wait that times out exits with 124)\n"
+    "  files ls [PATH] | files push HOST-FILE PATH | files pull PATH HOST-FILE | files rm PATH\n"
+    "  files mkdir PATH\n";
 
 using Command = int (*)(Session&, Args&);
 
@@ -46,6 +48,7 @@ const std::map<std::string, Command>& commands() {
       {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key}, {"type", cmd_type},         {"ok", cmd_ok},
       {"screenshot", cmd_screenshot},
       {"wait-window", cmd_wait_window}, {"wait-log", cmd_wait_log}, {"idle", cmd_idle},
+      {"files", cmd_files},
   };
   return table;
 }

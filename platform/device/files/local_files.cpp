@@ -67,7 +67,7 @@ class LocalFiles final : public Files {
     for (const char* name : kStandardFolders) {
       fs::path p = fs::path(folder_) / name;
       // A standard folder a user replaced by a file stays as it is; the device never deletes.
-      if (!fs::exists(fs::symlink_status(p, ec))) fs::create_directory(p, ec);
+      if (!fs::exists(fs::symlink_status(p, ec))) ::mkdir(p.c_str(), 0700);
     }
     ready_ = true;
     return true;
