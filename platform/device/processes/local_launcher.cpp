@@ -76,7 +76,7 @@ class LocalLauncher final : public Launcher {
       if (!host) host = program_in_files(*normal);
       if (!host) {
         record.error = ERROR_FILE_NOT_FOUND;
-        record.result = "no program is mapped at this path or kept there in the device's files";
+        record.result = "no program is mapped at this path";
       }
     }
     if (record.error == 0 && is_shared_library(*host)) {
