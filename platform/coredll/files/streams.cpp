@@ -68,7 +68,7 @@ int errno_of(DWORD error) {
 // and writes each call's text at once, so that its positions are those of the file's bytes;
 // the stream reads ahead itself, and gives back what it read ahead before any move or write.
 struct Stream {
-  HANDLE file;
+  HANDLE file = INVALID_HANDLE_VALUE;
   Mode mode;
   FILE* self = nullptr;
   std::vector<char> ahead;  // text streams: bytes read from the file, not taken yet
@@ -223,7 +223,9 @@ FILE* open_stream(const std::u16string& path, std::u16string_view mode_text) {
     errno = errno_of(GetLastError());
     return nullptr;
   }
-  auto stream = std::make_unique<Stream>(Stream{h, mode});
+  auto stream = std::make_unique<Stream>();
+  stream->file = h;
+  stream->mode = mode;
   cookie_io_functions_t io{read_stream, write_stream, seek_stream, close_stream};
   FILE* f = ::fopencookie(stream.get(), host_mode(mode), io);
   if (!f) {

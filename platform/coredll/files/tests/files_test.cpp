@@ -39,7 +39,9 @@ TEST_F(FilesTest, DispositionsCreateKeepOrEmpty) {
   };
   for (const Case& c : cases) {
     DeleteFileW(L"\\f.txt");
-    if (c.exists) ASSERT_TRUE(put(L"\\f.txt", "old"));
+    if (c.exists) {
+      ASSERT_TRUE(put(L"\\f.txt", "old"));
+    }
     SetLastError(12345);
     HANDLE h = CreateFileW(L"\\f.txt", GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition, 0, nullptr);
     EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens) << c.disposition << " " << c.exists;
