@@ -62,6 +62,10 @@ TEST_P(Waits, IdleWaitsForEveryProcessToWaitForMessages) {
   // A program blocked in a wait, not in its message loop, is busy until the wait ends.
   uint32_t pid = run("probe_window", {"IdleProbe", "Blocked", "wait", "IdleProbeGo"});
   ASSERT_EQ(cectl({"wait-log", "IdleProbe hwnd", "--timeout", "20"}).status, 0);
+  // Its window is found all the same: the process answers without its GUI thread.
+  Ran found = cectl({"--json", "wait-window", "--pid", std::to_string(pid), "--timeout", "20"});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_NE(found.out.find("\"class\":\"IdleProbe\",\"id\":0,\"text\":\"Blocked\""), std::string::npos) << found.out;
   Ran busy = cectl({"idle", "--timeout", "1"});
   EXPECT_EQ(busy.status, 124);
   // The busy ones are named (the shell may be among them, waiting for an answer of the program).

@@ -50,9 +50,9 @@ void fall_behind(uint64_t front) {
   go_behind(handle(front));
 }
 
-std::vector<device::WindowNode> tree() {
+std::vector<device::WindowNode> tree(bool with_states) {
   std::vector<device::WindowNode> out;
-  for (const WindowInfo& i : window_tree()) {
+  for (const WindowInfo& i : window_tree(with_states)) {
     device::WindowNode n;
     n.hwnd = reinterpret_cast<uintptr_t>(i.hwnd);
     n.parent = reinterpret_cast<uintptr_t>(i.parent);

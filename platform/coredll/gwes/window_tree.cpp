@@ -66,7 +66,7 @@ struct ThreadShare {
 
 }  // namespace
 
-std::vector<WindowInfo> window_tree() {
+std::vector<WindowInfo> window_tree(bool with_states) {
   const HWND front = reinterpret_cast<HWND>(device::station().foreground());
   std::vector<WindowInfo> out;
   std::vector<StateDescriber> describers;
@@ -90,6 +90,7 @@ std::vector<WindowInfo> window_tree() {
       threads[at->second].windows.push_back(n);
     }
   }
+  if (!with_states) return out;
   // One trip to each thread rather than one per window: a dump of a large dialog stays quick.
   for (const ThreadShare& t : threads) {
     run_on_thread(t.queue, [&] {

@@ -34,8 +34,9 @@ struct WindowInfo {
 
 // Top-level windows in z-order (topmost first), each followed by its children in z-order.
 // Fonts and control states are asked on each window's own thread, once per thread, so call
-// this from the windows' thread or while that thread is serving messages.
-std::vector<WindowInfo> window_tree();
+// this from the windows' thread or while that thread is serving messages. Without
+// `with_states` they are not asked (font and state stay empty) and no other thread is involved.
+std::vector<WindowInfo> window_tree(bool with_states = true);
 
 // The same as text, one window a line, children indented by two spaces:
 //   0x01000004 CPL_Power id=0 "text" style=0x10000000 ex=0xc0000000 visible enabled

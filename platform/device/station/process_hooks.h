@@ -61,7 +61,9 @@ struct ProcessHooks {
   std::function<void(uint64_t hwnd)> foreground;
   // Another process's window `to` took the foreground from this process.
   std::function<void(uint64_t to)> background;
-  std::function<std::vector<WindowNode>()> tree;
+  // The window tree; without `with_states` only what the window manager knows itself (no
+  // control's state fields), answered without the windows' threads.
+  std::function<std::vector<WindowNode>(bool with_states)> tree;
   // Whether the process is idle: it has a GUI thread, and each of its GUI threads waits for
   // messages with nothing queued for it and no timer due.
   std::function<bool()> idle;

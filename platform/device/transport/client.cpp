@@ -268,9 +268,9 @@ void Client::deliver() {
           break;
         }
         case M::PushTree: {
-          auto [token] = wire::read_args<M::PushTree>(r);
+          auto [token, with_states] = wire::read_args<M::PushTree>(r);
           std::vector<WindowNode> nodes;
-          if (hooks.tree) nodes = hooks.tree();
+          if (hooks.tree) nodes = hooks.tree(with_states);
           uint32_t self = uint32_t(::getpid());
           for (WindowNode& n : nodes) n.pid = self;
           auto a = wire::message<M::PushAnswer>(wire::Kind::Notice, token, bool(hooks.tree), int64_t(0), nodes);

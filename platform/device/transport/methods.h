@@ -173,7 +173,7 @@ struct Fields {
   X(PushSend, 181, "push.send", Push, (F<uint64_t, "token">, F<uint64_t, "hwnd">, F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), ()) \
   X(PushBroadcast, 182, "push.broadcast", Push, (F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), ()) \
   X(PushForeground, 183, "push.foreground", Push, (F<uint64_t, "hwnd">), ()) \
-  X(PushTree, 184, "push.tree", Push, (F<uint64_t, "token">), ()) \
+  X(PushTree, 184, "push.tree", Push, (F<uint64_t, "token">, F<bool, "with_states">), ()) \
   X(PushTick, 185, "push.tick", Push, (F<uint64_t, "now">), ()) \
   X(PushInput, 186, "push.input", Push, (F<InputEvent, "event">), ()) \
   X(PushBackground, 187, "push.background", Push, (F<uint64_t, "to">), ()) \

@@ -25,14 +25,14 @@ std::tuple<bool, std::string> on_screen(Context& c, const std::function<std::str
 
 }  // namespace
 
-std::vector<WindowNode> window_trees(Context& c, std::chrono::steady_clock::time_point until) {
+std::vector<WindowNode> window_trees(Context& c, std::chrono::steady_clock::time_point until, bool with_states) {
   // Ask every process at once, then collect what came in the time given.
   auto owners = c.server.processes();
   std::vector<uint64_t> tokens(owners.size());
   std::vector<std::shared_ptr<PendingAnswer>> answers(owners.size());
   for (size_t i = 0; i < owners.size(); ++i) {
     tokens[i] = Server::State::answer_token(c.server);
-    auto push = wire::message<wire::Method::PushTree>(wire::Kind::Push, tokens[i]);
+    auto push = wire::message<wire::Method::PushTree>(wire::Kind::Push, tokens[i], with_states);
     answers[i] = c.server.question(*owners[i], push, tokens[i]);
   }
   const std::vector<TopLevelWindow> known = c.device.station().windows();
@@ -107,7 +107,7 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       });
     case M::WindowTrees:
       return serve<M::WindowTrees>(in, out, [&] {
-        return window_trees(c, std::chrono::steady_clock::now() + c.server.options.answer_timeout);
+        return window_trees(c, std::chrono::steady_clock::now() + c.server.options.answer_timeout, true);
       });
     case M::WaitWindow:
     case M::WaitLog:

@@ -84,14 +84,24 @@ bool serve_waits(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out
         };
         std::vector<WindowNode> found;
         bool met = wait_for(c, timeout_ms, kProcessPoll, [&](Clock::time_point until) {
-          // A process that does not answer soon (its GUI thread is blocked) is taken as the
-          // station knows it, its top-level windows, so that a round never takes long.
-          std::vector<WindowNode> nodes = window_trees(c, std::min(until, Clock::now() + kTreeAnswer));
+          // Each round asks for the trees without the controls' fields, which the processes
+          // answer without waking their GUI threads; one that does not answer soon is taken as
+          // the station knows it, its top-level windows, so that a round never takes long.
+          std::vector<WindowNode> nodes = window_trees(c, std::min(until, Clock::now() + kTreeAnswer), false);
           auto it = std::find_if(nodes.begin(), nodes.end(), matches);
           found.clear();
           if (it != nodes.end()) found.push_back(*it);
           return gone ? found.empty() : !found.empty();
         });
+        if (met && !found.empty()) {
+          // The window found, with its fields when its thread answers.
+          for (WindowNode& n : window_trees(c, Clock::now() + kTreeAnswer, true)) {
+            if (n.hwnd == found[0].hwnd && n.answering) {
+              found[0] = std::move(n);
+              break;
+            }
+          }
+        }
         return std::tuple{met, found};
       });
     case M::WaitLog:

@@ -245,7 +245,8 @@ bool serve_clipboard(Context& c, wire::Method m, wire::Reader& in, wire::Writer&
 bool serve_waits(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out);
 
 // The window trees of every handset process, asked of all at once; a process that does not
-// answer by `until` is listed with what the station knows of it (serve_control.cpp).
-std::vector<WindowNode> window_trees(Context& c, std::chrono::steady_clock::time_point until);
+// answer by `until` is listed with what the station knows of it (serve_control.cpp). Without
+// `with_states` the processes answer without their GUI threads, and no control's fields.
+std::vector<WindowNode> window_trees(Context& c, std::chrono::steady_clock::time_point until, bool with_states);
 
 }  // namespace ce::device::transport

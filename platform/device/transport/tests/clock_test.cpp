@@ -135,7 +135,7 @@ TEST_F(ServedClock, APushKeepsTheProcessBusyUntilItWasDelivered) {
 // reply's place would end the process). Its clock proxy starting makes that moment long.
 TEST_F(ServedClock, PushesWaitForTheReplyToTheChannelsHello) {
   ProcessHooks hooks;
-  hooks.tree = [] { return std::vector<WindowNode>{}; };
+  hooks.tree = [](bool) { return std::vector<WindowNode>{}; };
   set_process_hooks(hooks);
   std::atomic<bool> done{false};
   std::thread asking([&] {

@@ -331,7 +331,7 @@ TEST_F(ServedDevice, AProcessThatDoesNotAnswerInTimeIsListedAsNotAnswering) {
     // The server forgets the previous case's process once it has seen it hang up.
     ASSERT_TRUE(eventually([&] { return listed() == 0; })) << c.what;
     ProcessHooks hooks;
-    hooks.tree = [&] {
+    hooks.tree = [&](bool) {
       std::this_thread::sleep_for(c.delay);
       WindowNode n;
       n.hwnd = 0x1000004;
