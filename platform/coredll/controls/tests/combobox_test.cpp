@@ -206,7 +206,9 @@ TEST_F(ComboTest, TreeDumpShowsEntriesSelectionAndCheckStates) {
   const Box boxes[] = {
       {BS_AUTOCHECKBOX, BST_CHECKED, "kind=\"check box\" checked"},
       {BS_CHECKBOX, BST_INDETERMINATE, "kind=\"check box\" indeterminate"},
-      {BS_AUTORADIOBUTTON, BST_UNCHECKED, "kind=\"radio button\""},
+      {BS_AUTO3STATE, BST_INDETERMINATE, "kind=\"check box\" indeterminate"},
+      {BS_AUTORADIOBUTTON, BST_CHECKED, "kind=\"radio button\" checked"},
+      {BS_RADIOBUTTON, BST_UNCHECKED, "kind=\"radio button\""},
       {BS_DEFPUSHBUTTON, BST_UNCHECKED, "kind=\"default\""},
   };
   std::vector<HWND> buttons;
