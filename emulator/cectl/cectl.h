@@ -1,8 +1,10 @@
 // cectl: the command line that drives a running handset. Each command is a function of the
 // arguments after its name; it prints plain text, or with --json one JSON document, and returns
-// the exit code: 0 done, 1 the device said no (the reason on standard error), 2 bad usage.
+// 0, or for run --wait and wait the program's exit code. What goes wrong is thrown as an Error,
+// whose kind alone decides the exit code (main.cpp prints it).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,20 +17,51 @@
 
 namespace cectl {
 
-struct Usage : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A failure of a command: its kind (the exit code), what to tell the user, and what it was about
+// (members such as "pid", "path" or "key" of the --json error object).
+struct Error : std::runtime_error {
+  enum class Kind {
+    Refused = 1,      // the device said no, or what was asked cannot be done
+    Usage = 2,        // the command line is wrong
+    Unreachable = 3,  // the device could not be reached, did not answer, or went away
+    TimedOut = 124,   // what run --wait or wait waited for did not happen in time
+  };
+  Error(Kind k, const std::string& message) : std::runtime_error(message), kind(k) {}
+  // Names the subject; returns the error, to be thrown.
+  Error& about(std::string key, Json value) {
+    subject.emplace_back(std::move(key), std::move(value));
+    return *this;
+  }
+  int exit_code() const { return int(kind); }
+  // {"error": MESSAGE, "code": N, subject...}
+  Json json() const;
+
+  Kind kind;
+  Json::Object subject;
 };
-struct Refused : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+
+inline Error usage_error(const std::string& message) { return Error(Error::Kind::Usage, message); }
+inline Error refusal(const std::string& message) { return Error(Error::Kind::Refused, message); }
+inline Error unreachable(const std::string& message) { return Error(Error::Kind::Unreachable, message); }
 
 using Args = std::vector<std::string>;
 
+// How long a command waits for the device's answer unless --timeout says otherwise: longer than
+// the device waits for a program's own answer (a sent message, a window tree), so that a slow
+// program is reported as such and not as a device gone.
+inline constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+inline constexpr uint64_t kMaxTimeoutSeconds = 24 * 3600;
+
 class Session {
  public:
-  Session(std::string socket_path, bool json) : socket_(std::move(socket_path)), json_(json) {}
-  // Connects on first use; a device that cannot be reached is a refusal.
+  Session(std::string socket_path, bool json, std::chrono::milliseconds timeout)
+      : socket_(std::move(socket_path)), json_(json), timeout_(timeout) {}
+  // Connects on first use; a device that cannot be reached, or does not answer in time, is
+  // unreachable.
   ce::device::transport::RemoteDevice& device();
+  // A command that waits by nature (quit's closing of the programs) lets the device take at
+  // least this long for each answer.
+  void allow(std::chrono::milliseconds timeout);
   ce::device::transport::Client& client() { return device().client(); }
   bool json() const { return json_; }
   // Prints the document with --json, the text otherwise.
@@ -39,6 +72,7 @@ class Session {
  private:
   std::string socket_;
   bool json_;
+  std::chrono::milliseconds timeout_;
   std::unique_ptr<ce::device::transport::RemoteDevice> device_;
 };
 
@@ -51,6 +85,12 @@ std::optional<std::string> take_option(Args& args, const std::string& name);
 uint64_t parse_number(const std::string& text, const std::string& what, bool negative = false);
 int64_t parse_signed(const std::string& text, const std::string& what);
 uint64_t parse_ranged(const std::string& text, const std::string& what, uint64_t max);
+// The values a command takes, by the kind of thing it sets. The raw commands (power set, backpack
+// attach) write a driver's record as it stands, for fault injection: any value the field holds.
+// The high-level ones (battery set, backpack set) change the batteries as a person does: a level
+// is a percentage.
+enum class Field { Byte, Word, Percent };
+uint64_t parse_field(const std::string& text, const std::string& what, Field field);
 bool parse_on_off(const std::string& text, const std::string& what);
 // Text that becomes the handset's UTF-16 must be UTF-8: anything else is a usage error naming
 // `what`, rather than text changed behind the user's back.

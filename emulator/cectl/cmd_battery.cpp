@@ -14,7 +14,7 @@ namespace {
 std::optional<int> percent_option(Args& a) {
   auto v = take_option(a, "--percent");
   if (!v) return std::nullopt;
-  return int(parse_ranged(*v, "--percent", 100));
+  return int(parse_field(*v, "--percent", Field::Percent));
 }
 
 std::optional<bool> on_off_option(Args& a, const char* name) {
@@ -25,7 +25,7 @@ std::optional<bool> on_off_option(Args& a, const char* name) {
 
 void apply(Session& s, const BatteryChange& battery, const BackpackChange& pack) {
   std::string refused = change_batteries(s.device().drivers(), battery, pack);
-  if (!refused.empty()) throw Refused(refused);
+  if (!refused.empty()) throw refusal(refused);
   s.done();
 }
 
@@ -38,7 +38,7 @@ int battery_set(Session& s, Args& a) {
   c.ac = on_off_option(a, "--ac");
   c.charging = on_off_option(a, "--charging");
   expect_count(a, 0, 0, usage);
-  if (!c.percent && !c.ac && !c.charging) throw Usage(std::string("battery set changes nothing: ") + usage);
+  if (!c.percent && !c.ac && !c.charging) throw usage_error(std::string("battery set changes nothing: ") + usage);
   apply(s, c, {});
   return 0;
 }
@@ -50,7 +50,7 @@ int backpack_set(Session& s, Args& a) {
   c.percent = percent_option(a);
   c.charging = on_off_option(a, "--charging");
   expect_count(a, 0, 0, usage);
-  if (!c.attached && !c.percent && !c.charging) throw Usage(std::string("backpack set changes nothing: ") + usage);
+  if (!c.attached && !c.percent && !c.charging) throw usage_error(std::string("backpack set changes nothing: ") + usage);
   apply(s, {}, c);
   return 0;
 }
@@ -59,7 +59,7 @@ int cmd_battery(Session& s, Args& a) {
   std::string sub = a.empty() ? "" : a.front();
   if (!a.empty()) a.erase(a.begin());
   if (sub == "set") return battery_set(s, a);
-  throw Usage("usage: cectl battery set [--percent N] [--ac on|off] [--charging on|off]");
+  throw usage_error("usage: cectl battery set [--percent N] [--ac on|off] [--charging on|off]");
 }
 
 }  // namespace cectl

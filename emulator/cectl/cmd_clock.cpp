@@ -25,7 +25,7 @@ int32_t bias_of(const std::string& text) {
   char sign = 0, end = 0;
   if (std::sscanf(text.c_str(), "%c%2d:%2d%c", &sign, &h, &m, &end) != 3 || (sign != '+' && sign != '-') ||
       h > 23 || m > 59)
-    throw Usage("time zone: \"" + text + "\" is not an offset from UTC such as +01:00 or -05:30");
+    throw usage_error("time zone: \"" + text + "\" is not an offset from UTC such as +01:00 or -05:30");
   const int minutes = h * 60 + m;
   return sign == '+' ? -minutes : minutes;
 }
@@ -42,7 +42,7 @@ std::array<uint16_t, 8> rule_of(const std::string& text) {
   int n = std::sscanf(text.c_str(), "M%d.%d.%d/%d%c", &month, &week, &weekday, &hour, &end);
   if ((n != 3 && n != 4) || month < 1 || month > 12 || week < 1 || week > 5 || weekday < 0 || weekday > 6 || hour < 0 ||
       hour > 23)
-    throw Usage("time zone: \"" + text + "\" is not a rule Mmonth.week.weekday[/hour] such as M3.5.0/2");
+    throw usage_error("time zone: \"" + text + "\" is not a rule Mmonth.week.weekday[/hour] such as M3.5.0/2");
   return {0, uint16_t(month), uint16_t(weekday), uint16_t(week), uint16_t(hour), 0, 0, 0};
 }
 
@@ -88,12 +88,12 @@ int time_set(Session& s, Args& a) {
   CivilTime t;
   char end = 0;
   if (std::sscanf(a[0].c_str(), "%4d-%2d-%2d%c", &t.year, &t.month, &t.day, &end) != 3)
-    throw Usage("time set: \"" + a[0] + "\" is not a date YYYY-MM-DD");
+    throw usage_error("time set: \"" + a[0] + "\" is not a date YYYY-MM-DD");
   int n = std::sscanf(a[1].c_str(), "%2d:%2d:%2d%c", &t.hour, &t.minute, &t.second, &end);
-  if (n != 2 && n != 3) throw Usage("time set: \"" + a[1] + "\" is not a time HH:MM or HH:MM:SS");
+  if (n != 2 && n != 3) throw usage_error("time set: \"" + a[1] + "\" is not a time HH:MM or HH:MM:SS");
   std::optional<int64_t> ms = ce::device::to_ms(t);
-  if (!ms) throw Usage("time set: " + a[0] + " " + a[1] + " is not a date and time of the years 1601 to 30827");
-  if (!s.device().drivers().set_system_time_ms(*ms)) throw Refused("the clock setting could not be saved");
+  if (!ms) throw usage_error("time set: " + a[0] + " " + a[1] + " is not a date and time of the years 1601 to 30827");
+  if (!s.device().drivers().set_system_time_ms(*ms)) throw refusal("the clock setting could not be saved");
   s.done(date_text(*ms) + " UTC");
   return 0;
 }
@@ -109,7 +109,7 @@ int time_zone(Session& s, Args& a) {
   }
   const char* usage = "time zone [+HH:MM [NAME] [--daylight NAME START END]]";
   TimeZone z;
-  if (a.empty()) throw Usage(std::string("usage: cectl ") + usage);
+  if (a.empty()) throw usage_error(std::string("usage: cectl ") + usage);
   z.bias = bias_of(a[0]);
   z.standard_name = a.size() > 1 ? a[1] : "UTC" + offset_text(z.bias);
   if (daylight) {
@@ -124,8 +124,8 @@ int time_zone(Session& s, Args& a) {
   } else {
     expect_count(a, 1, 2, usage);
   }
-  if (std::string problem = ce::device::zone_problem(z); !problem.empty()) throw Usage("time zone: " + problem);
-  if (!d.set_time_zone(z)) throw Refused("the time zone could not be saved");
+  if (std::string problem = ce::device::zone_problem(z); !problem.empty()) throw usage_error("time zone: " + problem);
+  if (!d.set_time_zone(z)) throw refusal("the time zone could not be saved");
   s.done(zone_text(z));
   return 0;
 }

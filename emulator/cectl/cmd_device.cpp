@@ -40,6 +40,7 @@ int cmd_status(Session& s, Args& a) {
       transport::call<wire::Method::Status>(s.client());
   const bool beams = receives_beams(s.device().registry());
   const char* backlight = !screen_on ? "off" : dimmed ? "dimmed" : "on";
+  const bool awake = transport::call<wire::Method::PowerAwake>(s.client());
   Json doc = Json::object()
                  .set("width", screen.width)
                  .set("height", screen.height)
@@ -51,6 +52,7 @@ int cmd_status(Session& s, Args& a) {
                  .set("foreground_hwnd", fg ? Json(hex(fg)) : Json())
                  .set("navbar_title", fg ? Json(title) : Json())
                  .set("screen_on", screen_on)
+                 .set("awake", awake)
                  .set("wait_cursor", wait_cursor)
                  .set("backlight", backlight)
                  .set("backlight_level", level)
@@ -59,7 +61,7 @@ int cmd_status(Session& s, Args& a) {
   text += "clock " + std::string(virtual_clock ? "virtual" : "real") + ", " + std::to_string(now) + " ms\n";
   text += fg ? "foreground " + hex(fg) + " of process " + std::to_string(fg_pid) + "\n" : "foreground none\n";
   if (fg) text += "navigation bar " + quoted(title) + "\n";
-  text += screen_on ? "screen on\n" : "screen off\n";
+  text += std::string(screen_on ? "screen on" : "screen off") + (awake ? ", held awake\n" : "\n");
   text += "backlight " + std::string(backlight) + ", level " + std::to_string(level) + "\n";
   text += beams ? "beams received\n" : "beams refused\n";
   if (wait_cursor) text += "wait cursor shown\n";
@@ -90,8 +92,10 @@ int cmd_time(Session& s, Args& a) {
 
 int cmd_quit(Session& s, Args& a) {
   expect_count(a, 0, 0, "quit");
+  // The device gives its programs a few seconds to close and the rest to be ended, then saves.
+  s.allow(std::chrono::seconds(90));
   if (int32_t saved = transport::call<wire::Method::Quit>(s.client()); saved != 0) {
-    throw Refused("the device stopped, but the registry could not be saved (error " + std::to_string(saved) +
+    throw refusal("the device stopped, but the registry could not be saved (error " + std::to_string(saved) +
                   "; the device log says why)");
   }
   s.done();
@@ -117,7 +121,8 @@ int cmd_log(Session& s, Args& a) {
     s.print(doc, text);
     return 0;
   }
-  // Following: one line (or one JSON object) an entry, until the device goes.
+  // Following: one line (or one JSON object) an entry, until the device goes (an error: a
+  // script that follows the log learns that it ended because the device did).
   for (;;) {
     for (const LogEntry& e : entries) {
       s.print(entry(e), line(e));
@@ -126,8 +131,8 @@ int cmd_log(Session& s, Args& a) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     try {
       entries = log.since(since);
-    } catch (const transport::TransportError&) {
-      return 0;
+    } catch (const transport::TransportError& e) {
+      throw unreachable(std::string("the device went away: ") + e.what());
     }
   }
 }

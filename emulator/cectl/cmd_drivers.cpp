@@ -3,6 +3,7 @@
 
 #include "cectl.h"
 #include "device/drivers/drivers.h"
+#include "device/transport/remote.h"
 
 namespace cectl {
 
@@ -61,7 +62,7 @@ int power(Session& s, Args& a) {
     PowerStatus p = d.power_status();
     bool any = false;
     auto byte = [&](const char* option, uint8_t& field) {
-      if (auto v = take_option(a, option)) field = uint8_t(parse_ranged(*v, option, 255)), any = true;
+      if (auto v = take_option(a, option)) field = uint8_t(parse_field(*v, option, Field::Byte)), any = true;
     };
     byte("--ac", p.ac_line_status);
     byte("--flag", p.battery_flag);
@@ -76,9 +77,17 @@ int power(Session& s, Args& a) {
         "power set [--ac N] [--flag N] [--percent N] [--chemistry N] [--backup-flag N] [--reserved2 N] "
         "[--byte15 N] [--fail on|off]";
     expect_count(a, 0, 0, usage);
-    if (!any && !fail) throw Usage(std::string("power set changes nothing without a field: ") + usage);
+    if (!any && !fail) throw usage_error(std::string("power set changes nothing without a field: ") + usage);
     d.set_power_status(p);
     if (fail) d.set_power_failing(*fail);
+    s.done();
+    return 0;
+  }
+  if (sub == "awake") {
+    expect_count(a, 1, 1, "power awake on|off");
+    const bool awake = parse_on_off(a[0], "power awake");
+    if (!transport::call<wire::Method::PowerAwakeSet>(s.client(), awake))
+      throw refusal("this device has no power manager: its screen never turns off");
     s.done();
     return 0;
   }
@@ -93,16 +102,16 @@ int power(Session& s, Args& a) {
         m.percent_per_minute = std::stod(*rate, &used);
         if (used != rate->size()) throw std::invalid_argument("");
       } catch (const std::exception&) {
-        throw Usage("--rate \"" + *rate + "\" is not a number");
+        throw usage_error("--rate \"" + *rate + "\" is not a number");
       }
       if (!(m.percent_per_minute >= 0 && m.percent_per_minute <= 6000))
-        throw Usage("--rate " + *rate + " is out of range: 0 to 6000 per minute");
+        throw usage_error("--rate " + *rate + " is out of range: 0 to 6000 per minute");
     }
-    if (!d.set_battery_model(m)) throw Refused("the battery model refuses the rate " + *rate + " (0 to 6000 per minute)");
+    if (!d.set_battery_model(m)) throw refusal("the battery model refuses the rate " + *rate + " (0 to 6000 per minute)");
     s.done();
     return 0;
   }
-  throw Usage("usage: cectl power get | power set ... | power model on|off [--rate PCT_PER_MIN]");
+  throw usage_error("usage: cectl power get | power set ... | power model on|off [--rate PCT_PER_MIN] | power awake on|off");
 }
 
 // What `backpack attach` gives a field not named: the pack the desktop panel attaches, 70 %,
@@ -146,7 +155,7 @@ int backpack(Session& s, Args& a) {
   if (sub == "attach") {
     auto field = [&](const char* option, uint16_t otherwise) {
       auto v = take_option(a, option);
-      return v ? uint16_t(parse_ranged(*v, option, 0xFFFF)) : otherwise;
+      return v ? uint16_t(parse_field(*v, option, Field::Word)) : otherwise;
     };
     uint16_t percent = field("--percent", kDefaultPercent);
     uint16_t flags = field("--flags", kDefaultFlags);
@@ -166,7 +175,7 @@ int backpack(Session& s, Args& a) {
     expect_count(a, 1, 1, "backpack raw HEX44");
     const std::string& hex44 = a[0];
     if (hex44.size() != 44 || hex44.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-      throw Usage("the record is 44 hexadecimal digits (22 bytes), not \"" + hex44 + "\"");
+      throw usage_error("the record is 44 hexadecimal digits (22 bytes), not \"" + hex44 + "\"");
     }
     BackpackRecord r{};
     for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(std::stoul(hex44.substr(2 * i, 2), nullptr, 16));
@@ -188,7 +197,7 @@ int backpack(Session& s, Args& a) {
     s.done();
     return 0;
   }
-  throw Usage("usage: cectl backpack get | set ... | attach ... | detach | raw HEX44 | short N|off | fail on|off");
+  throw usage_error("usage: cectl backpack get | set ... | attach ... | detach | raw HEX44 | short N|off | fail on|off");
 }
 
 }  // namespace
@@ -219,11 +228,11 @@ int cmd_display(Session& s, Args& a) {
   if (sub == "rotate") {
     expect_count(a, 1, 1, "display rotate 0|90|180|270");
     int angle = int(parse_ranged(a[0], "the angle", 270));
-    if (angle % 90) throw Usage("the angle is 0, 90, 180 or 270, not " + a[0]);
+    if (angle % 90) throw usage_error("the angle is 0, 90, 180 or 270, not " + a[0]);
     switch (d.set_display_orientation(angle)) {
       case DisplayChange::Successful: break;
-      case DisplayChange::Failed: throw Refused("the display refused to turn");
-      case DisplayChange::BadMode: throw Usage("the angle is 0, 90, 180 or 270, not " + a[0]);
+      case DisplayChange::Failed: throw refusal("the display refused to turn");
+      case DisplayChange::BadMode: throw usage_error("the angle is 0, 90, 180 or 270, not " + a[0]);
     }
     s.done();
     return 0;
@@ -234,7 +243,7 @@ int cmd_display(Session& s, Args& a) {
     s.done();
     return 0;
   }
-  throw Usage("usage: cectl display get | display rotate 0|90|180|270 | display refuse on|off");
+  throw usage_error("usage: cectl display get | display rotate 0|90|180|270 | display refuse on|off");
 }
 
 int cmd_oem(Session& s, Args& a) {
@@ -250,7 +259,7 @@ int cmd_oem(Session& s, Args& a) {
     s.done();
     return 0;
   }
-  throw Usage("usage: cectl oem get | oem set TEXT");
+  throw usage_error("usage: cectl oem get | oem set TEXT");
 }
 
 }  // namespace cectl

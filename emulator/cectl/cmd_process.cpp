@@ -53,12 +53,20 @@ std::optional<uint32_t> wait_for(Session& s, ObjectId process, std::optional<uin
   return info->exit_code;
 }
 
+// A wait that ended before the process did, naming the process to wait for again.
+Error still_running(uint32_t pid) {
+  return Error(Error::Kind::TimedOut, "process " + std::to_string(pid) + " is still running").about("pid", pid);
+}
+
+// What cectl exits with for a program's exit code: its low byte, as a shell sees a program's.
+int exit_status(uint32_t code) { return int(code & 0xFF); }
+
 std::optional<ProcessInfo> process_of(Session& s, const std::string& pid_text) {
   uint64_t pid = parse_number(pid_text, "PID");
   std::optional<ProcessInfo> found;
   for (const ProcessInfo& p : s.device().objects().processes())
     if (p.pid == pid) found = p;  // the latest of that pid
-  if (!found) throw Refused("no process " + pid_text + " was started by this device");
+  if (!found) throw refusal("no process " + pid_text + " was started by this device").about("pid", pid);
   return found;
 }
 
@@ -68,7 +76,7 @@ int cmd_run(Session& s, Args& a) {
   bool wait = take_flag(a, "--wait");
   std::optional<uint64_t> timeout = timeout_of(a);
   if (auto it = std::find(a.begin(), a.end(), "--"); it != a.end()) a.erase(it);
-  if (a.empty()) throw Usage("usage: cectl run PATH [ARGS...] [--wait] [--timeout S]");
+  if (a.empty()) throw usage_error("usage: cectl run PATH [ARGS...] [--wait] [--timeout S]");
   Launcher& launcher = s.device().launcher();
   std::string path = a[0];
   for (size_t i = 1; i < a.size(); ++i) require_utf8(a[i], "ARG " + std::to_string(i));
@@ -77,7 +85,7 @@ int cmd_run(Session& s, Args& a) {
     // A host program: it gets a device path of its own in the program map.
     std::string host = std::filesystem::absolute(path).lexically_normal().string();
     path = "\\host\\" + std::filesystem::path(host).filename().string();
-    if (!launcher.set_program(path, host)) throw Refused("cannot map " + host + " to " + path);
+    if (!launcher.set_program(path, host)) throw refusal("cannot map " + host + " to " + path).about("path", a[0]);
   }
   std::string params;
   for (size_t i = 1; i < a.size(); ++i) params += (i > 1 ? " " : "") + ce::quote_argument(a[i]);
@@ -89,10 +97,10 @@ int cmd_run(Session& s, Args& a) {
     auto launches = launcher.launches();
     if (!launches.empty()) why = launches.back().result, resolved = launches.back().path;
     std::string code = " (error " + std::to_string(l.error) + ")";
-    if (why.starts_with("cannot start ")) throw Refused(why + code);
+    if (why.starts_with("cannot start ")) throw refusal(why + code).about("path", a[0]);
     // Name the device path the launcher looked for when it is not the one given.
     std::string named = resolved.empty() || resolved == a[0] ? a[0] : a[0] + " (" + resolved + ")";
-    throw Refused("cannot start " + named + (why.empty() ? "" : ": " + why) + code);
+    throw refusal("cannot start " + named + (why.empty() ? "" : ": " + why) + code).about("path", a[0]);
   }
   if (!wait) {
     s.print(Json::object().set("pid", l.pid), std::to_string(l.pid));
@@ -100,9 +108,9 @@ int cmd_run(Session& s, Args& a) {
   }
   if (!s.json()) std::printf("%u\n", l.pid), std::fflush(stdout);
   std::optional<uint32_t> code = wait_for(s, l.process, timeout);
-  if (!code) throw Refused("process " + std::to_string(l.pid) + " is still running");
+  if (!code) throw still_running(l.pid);
   if (s.json()) s.print(Json::object().set("pid", l.pid).set("exit_code", *code), "");
-  return int(*code & 0xFF);
+  return exit_status(*code);
 }
 
 int cmd_ps(Session& s, Args& a) {
@@ -127,16 +135,16 @@ int cmd_wait(Session& s, Args& a) {
   expect_count(a, 1, 1, "wait PID [--timeout S]");
   ProcessInfo p = *process_of(s, a[0]);
   std::optional<uint32_t> code = wait_for(s, p.id, timeout);
-  if (!code) throw Refused("process " + a[0] + " is still running");
+  if (!code) throw still_running(p.pid);
   s.print(Json::object().set("pid", p.pid).set("exit_code", *code), "exited " + std::to_string(*code));
-  return 0;
+  return exit_status(*code);
 }
 
 int cmd_kill(Session& s, Args& a) {
   expect_count(a, 1, 1, "kill PID");
   ProcessInfo p = *process_of(s, a[0]);
-  if (p.ended) throw Refused("process " + a[0] + " has ended already");
-  if (!s.device().launcher().terminate(p.id, kKilled)) throw Refused("process " + a[0] + " could not be ended");
+  if (p.ended) throw refusal("process " + a[0] + " has ended already").about("pid", p.pid);
+  if (!s.device().launcher().terminate(p.id, kKilled)) throw refusal("process " + a[0] + " could not be ended").about("pid", p.pid);
   s.done();
   return 0;
 }

@@ -51,7 +51,7 @@ KeyPath parse_key(const std::string& text) {
   else if (upper == "HKEY_CURRENT_USER" || upper == "HKCU") root = kCurrentUser;
   else if (upper == "HKEY_CLASSES_ROOT" || upper == "HKCR") root = kClassesRoot;
   else if (upper == "HKEY_USERS" || upper == "HKU") root = kUsers;
-  else throw Usage("KEY \"" + text + "\" does not start with HKEY_LOCAL_MACHINE (HKLM), HKEY_CURRENT_USER (HKCU), "
+  else throw usage_error("KEY \"" + text + "\" does not start with HKEY_LOCAL_MACHINE (HKLM), HKEY_CURRENT_USER (HKCU), "
                    "HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)");
   return {root, text16(rest, "KEY")};
 }
@@ -124,7 +124,7 @@ std::pair<uint32_t, std::vector<uint8_t>> parse_data(const std::string& spec) {
     // Bytes as a .reg file writes them: one or two hexadecimal digits each, comma-separated
     // (01,ff,2); without commas, one such byte or pairs of digits (01ff02).
     std::string list = spec.substr(4);
-    auto refuse = [&] { return Usage("hex data \"" + list + "\" is not a list of bytes such as 01,ff,20"); };
+    auto refuse = [&] { return usage_error("hex data \"" + list + "\" is not a list of bytes such as 01,ff,20"); };
     std::vector<std::string> items;
     if (list.find(',') != std::string::npos) {
       for (size_t at = 0;;) {
@@ -150,7 +150,7 @@ std::pair<uint32_t, std::vector<uint8_t>> parse_data(const std::string& spec) {
     }
     return {REG_BINARY, bytes};
   }
-  throw Usage("data \"" + spec + "\" is not dword:N, sz:TEXT or hex:BYTES");
+  throw usage_error("data \"" + spec + "\" is not dword:N, sz:TEXT or hex:BYTES");
 }
 
 void check(int32_t rc, const std::string& what) {
@@ -166,7 +166,7 @@ void check(int32_t rc, const std::string& what) {
     case ERROR_CANTWRITE: why = "the hive could not be written (the device log says why)"; break;
     default: why = "error " + std::to_string(rc);
   }
-  throw Refused(what + ": " + why);
+  throw refusal(what + ": " + why);
 }
 
 // The name of a value given on the command line; @ names the default value.
@@ -228,14 +228,14 @@ int reg_delete(Session& s, Args& a) {
 int reg_import(Session& s, Args& a) {
   expect_count(a, 1, 1, "reg import FILE.reg");
   std::error_code ec;
-  if (std::filesystem::is_directory(a[0], ec)) throw Refused("cannot read " + a[0] + ": it is a folder");
+  if (std::filesystem::is_directory(a[0], ec)) throw refusal("cannot read " + a[0] + ": it is a folder");
   std::ifstream in(a[0], std::ios::binary);
-  if (!in) throw Refused("cannot read " + a[0]);
+  if (!in) throw refusal("cannot read " + a[0]);
   std::ostringstream text;
   text << in.rdbuf();
   std::string error;
   Registry& reg = s.device().registry();
-  if (reg.import_reg(text.str(), error) != 0) throw Refused(a[0] + ": " + error + " (nothing was changed)");
+  if (reg.import_reg(text.str(), error) != 0) throw refusal(a[0] + ": " + error + " (nothing was changed)");
   check(reg.flush_all(), "saving the registry");
   s.done();
   return 0;
@@ -266,15 +266,22 @@ int reg_export(Session& s, Args& a) {
 }  // namespace
 
 int cmd_reg(Session& s, Args& a) {
-  if (a.empty()) throw Usage(std::string("usage: cectl ") + kUsageText);
+  if (a.empty()) throw usage_error(std::string("usage: cectl ") + kUsageText);
   std::string sub = a.front();
   a.erase(a.begin());
-  if (sub == "get") return reg_get(s, a);
-  if (sub == "set") return reg_set(s, a);
-  if (sub == "delete") return reg_delete(s, a);
-  if (sub == "import") return reg_import(s, a);
-  if (sub == "export") return reg_export(s, a);
-  throw Usage(std::string("usage: cectl ") + kUsageText);
+  // A refusal names what it was about: the key, or the file imported.
+  const std::string subject = a.empty() ? "" : a.front();
+  try {
+    if (sub == "get") return reg_get(s, a);
+    if (sub == "set") return reg_set(s, a);
+    if (sub == "delete") return reg_delete(s, a);
+    if (sub == "import") return reg_import(s, a);
+    if (sub == "export") return reg_export(s, a);
+  } catch (Error& e) {
+    if (e.kind == Error::Kind::Refused && !subject.empty()) e.about(sub == "import" ? "path" : "key", subject);
+    throw;
+  }
+  throw usage_error(std::string("usage: cectl ") + kUsageText);
 }
 
 }  // namespace cectl

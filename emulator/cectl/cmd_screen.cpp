@@ -2,6 +2,7 @@
 // composed frame as PNG. They go through the handset's screen, as the desktop window's clicks
 // and keys do: input reaches the program in front, and nothing while the screen is off but
 // turning it on.
+#include <cstdio>
 #include <filesystem>
 
 #include "cectl.h"
@@ -19,7 +20,7 @@ using transport::StylusStep;
 template <wire::Method M, typename... Vs>
 void on_screen(Session& s, const Vs&... args) {
   auto [done, why] = transport::call<M>(s.client(), args...);
-  if (!done) throw Refused(why);
+  if (!done) throw refusal(why);
 }
 
 // A stylus position must be on the screen as it is now: its size is the device's, and it turns
@@ -34,7 +35,7 @@ Point on_screen(Session& s, const std::string& x_text, const std::string& y_text
   std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
   auto check = [&](const char* what, const std::string& text, int64_t v, int extent) {
     if (v < 0 || v >= extent) {
-      throw Refused(std::string(what) + " " + text + " is out of range: the screen is " + size + " (" + what +
+      throw refusal(std::string(what) + " " + text + " is out of range: the screen is " + size + " (" + what +
                     " from 0 to " + std::to_string(extent - 1) + ")");
     }
   };
@@ -75,7 +76,7 @@ int cmd_key(Session& s, Args& a) {
   const KeyName* key = nullptr;
   for (const KeyName& k : kKeys)
     if (a[0] == k.name) key = &k;
-  if (!key) throw Usage("key " + a[0] + ": left, right, up, down, action, escape, tab, soft-left or soft-right");
+  if (!key) throw usage_error("key " + a[0] + ": left, right, up, down, action, escape, tab, soft-left or soft-right");
   on_screen<wire::Method::ScreenKey>(s, key->vk);
   s.done();
   return 0;
@@ -126,9 +127,17 @@ int cmd_ok(Session& s, Args& a) {
 
 int cmd_screenshot(Session& s, Args& a) {
   expect_count(a, 1, 1, "screenshot FILE.png");
+  if (!a[0].ends_with(".png")) throw usage_error("screenshot writes a PNG file: \"" + a[0] + "\" does not end in .png").about("path", a[0]);
   // The handset writes the file: give it a path that does not depend on its folder.
   std::string path = std::filesystem::absolute(a[0]).lexically_normal().string();
-  on_screen<wire::Method::ScreenShot>(s, path);
+  try {
+    on_screen<wire::Method::ScreenShot>(s, path);
+  } catch (Error& e) {
+    throw e.about("path", path);
+  }
+  // The picture is what the screen shows; a screen that is off shows nothing.
+  if (!std::get<6>(transport::call<wire::Method::Status>(s.client())))
+    std::fputs("cectl: warning: the screen is off: the picture is black (cectl power awake on keeps it on)\n", stderr);
   s.print(Json::object().set("path", path), path);
   return 0;
 }

@@ -55,22 +55,22 @@ uint32_t message_of(const std::string& text) {
   if (auto plus = text.find('+'); plus != std::string::npos) {
     name = text.substr(0, plus);
     offset = text.substr(plus + 1);
-    if (offset.empty()) throw Usage("MSG \"" + text + "\" names no offset after the '+'");
+    if (offset.empty()) throw usage_error("MSG \"" + text + "\" names no offset after the '+'");
   }
   uint32_t base;
   if (auto p = pointer_messages().find(name); p != pointer_messages().end()) {
-    if (offset.empty()) throw Refused(name + " carries a pointer and cannot be sent from another process");
+    if (offset.empty()) throw refusal(name + " carries a pointer and cannot be sent from another process");
     base = p->second;
   } else if (auto q = plain_messages().find(name); q != plain_messages().end()) {
     base = q->second;
   } else if (offset.empty() && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
     base = uint32_t(parse_ranged(text, "MSG", 0xFFFFFFFF));
   } else {
-    throw Usage("MSG \"" + text + "\" is not a message number or name");
+    throw usage_error("MSG \"" + text + "\" is not a message number or name");
   }
   uint32_t m = base + (offset.empty() ? 0 : uint32_t(parse_ranged(offset, "MSG offset", 0xFFFF)));
   if (const PointerMessage* p = pointer_message(m))
-    throw Refused(std::string(p->name) + " carries a pointer and cannot be sent from another process");
+    throw refusal(std::string(p->name) + " carries a pointer and cannot be sent from another process");
   return m;
 }
 
@@ -167,14 +167,14 @@ int cmd_windows(Session& s, Args& a) {
 int cmd_send(Session& s, Args& a) {
   Message m = message_args(a, "send HWND MSG [WPARAM [LPARAM]]");
   auto [ok, result] = transport::call<wire::Method::SendTo>(s.client(), m.hwnd, m.msg, m.wparam, m.lparam);
-  if (!ok) throw Refused("no window " + hex(m.hwnd) + " answered");
+  if (!ok) throw refusal("no window " + hex(m.hwnd) + " answered");
   s.print(Json::object().set("result", result), std::to_string(result));
   return 0;
 }
 
 int cmd_post(Session& s, Args& a) {
   Message m = message_args(a, "post HWND MSG [WPARAM [LPARAM]]");
-  if (!transport::call<wire::Method::PostTo>(s.client(), m.hwnd, m.msg, m.wparam, m.lparam)) throw Refused("no window " + hex(m.hwnd));
+  if (!transport::call<wire::Method::PostTo>(s.client(), m.hwnd, m.msg, m.wparam, m.lparam)) throw refusal("no window " + hex(m.hwnd));
   s.done();
   return 0;
 }

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "cectl.h"
 #include "device/transport/client.h"
@@ -9,8 +11,11 @@ namespace cectl {
 namespace {
 
 const char* const kUsage =
-    "usage: cectl [--device DIR | --socket PATH] [--json] COMMAND [ARGS...]\n"
+    "usage: cectl [--device DIR | --socket PATH] [--json] [--timeout S] COMMAND [ARGS...]\n"
     "The device is the one DIR holds (DIR/run/ceemu.sock), the socket PATH, or CE_DEVICE.\n"
+    "A device that does not answer a command within S seconds (default 15) is given up.\n"
+    "Exit codes: 0 done, 1 refused, 2 bad usage, 3 device unreachable or gone;\n"
+    "run --wait and wait: the program's exit code, 124 when it is still running.\n"
     "commands:\n"
     "  status | time | time advance MS | time date | time set YYYY-MM-DD HH:MM[:SS] | quit\n"
     "  time zone [+HH:MM [NAME] [--daylight NAME Mm.w.d/h Mm.w.d/h]]\n"
@@ -19,6 +24,7 @@ const char* const kUsage =
     "  reg import FILE.reg | reg export [KEY]\n"
     "  power get | power set [--ac N] [--flag N] [--percent N] [--chemistry N] [--backup-flag N]\n"
     "            [--reserved2 N] [--byte15 N] [--fail on|off] | power model on|off [--rate PCT]\n"
+    "  power awake on|off\n"
     "  battery set [--percent N] [--ac on|off] [--charging on|off]\n"
     "  backpack get | set [--attached on|off] [--percent N] [--charging on|off]\n"
     "           | attach [--percent N] [--flags N] [--type N] | detach | raw HEX44 | short N|off\n"
@@ -53,58 +59,84 @@ const std::map<std::string, Command>& commands() {
   return table;
 }
 
-int run(int argc, char** argv) {
-  Args args(argv + 1, argv + argc);
+// The options before the command.
+struct Globals {
   bool json = false;
   std::string socket;
+  std::chrono::milliseconds timeout = kDefaultTimeout;
+};
+
+// --json counts for errors in the options too, wherever it stands among them.
+bool wants_json(int argc, char** argv) {
+  for (int i = 1; i < argc && std::string_view(argv[i]).starts_with("--"); ++i)
+    if (std::string_view(argv[i]) == "--json") return true;
+  return false;
+}
+
+int run(Args args, Globals& g) {
   while (!args.empty() && args.front().starts_with("--")) {
     std::string opt = args.front();
     args.erase(args.begin());
     if (opt == "--json") {
-      json = true;
+      g.json = true;
     } else if (opt == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (opt == "--device" || opt == "--socket") {
-      if (args.empty()) throw Usage(opt + " needs a value");
-      if (!socket.empty()) throw Usage("give one of --device and --socket, once");
-      socket = opt == "--device" ? args.front() + "/run/ceemu.sock" : args.front();
+    } else if (opt == "--device" || opt == "--socket" || opt == "--timeout") {
+      if (args.empty()) throw usage_error(opt + " needs a value");
+      std::string value = args.front();
       args.erase(args.begin());
+      if (opt == "--timeout") {
+        g.timeout = std::chrono::seconds(parse_ranged(value, "--timeout", kMaxTimeoutSeconds));
+        if (g.timeout.count() == 0) throw usage_error("--timeout 0: give at least 1 second");
+        continue;
+      }
+      if (!g.socket.empty()) throw usage_error("give one of --device and --socket, once");
+      g.socket = opt == "--device" ? value + "/run/ceemu.sock" : value;
     } else {
-      throw Usage("unknown option " + opt);
+      throw usage_error("unknown option " + opt);
     }
   }
-  if (args.empty()) throw Usage("no command");
-  if (socket.empty()) {
+  if (args.empty()) throw usage_error("no command");
+  if (g.socket.empty()) {
     const char* env = std::getenv("CE_DEVICE");
-    if (!env || !*env) throw Usage("no device: give --device DIR or --socket PATH, or set CE_DEVICE");
-    socket = env;
+    if (!env || !*env) throw usage_error("no device: give --device DIR or --socket PATH, or set CE_DEVICE");
+    g.socket = env;
   }
   std::string name = args.front();
   args.erase(args.begin());
   auto it = commands().find(name);
-  if (it == commands().end()) throw Usage("unknown command " + name);
-  Session session(socket, json);
+  if (it == commands().end()) throw usage_error("unknown command " + name);
+  Session session(g.socket, g.json, g.timeout);
   return it->second(session, args);
+}
+
+// The one place an error becomes output and an exit code: the message on standard error, and
+// with --json the error object on standard output.
+int fail(const Error& e, bool json) {
+  std::fprintf(stderr, "cectl: %s\n", e.what());
+  if (e.kind == Error::Kind::Usage) std::fputs("(cectl --help lists the commands)\n", stderr);
+  if (json) std::printf("%s\n", e.json().dump().c_str());
+  std::fflush(stdout);
+  return e.exit_code();
 }
 
 }  // namespace
 }  // namespace cectl
 
 int main(int argc, char** argv) {
+  using cectl::Error;
+  cectl::Globals g;
+  g.json = cectl::wants_json(argc, argv);
   try {
-    return cectl::run(argc, argv);
-  } catch (const cectl::Usage& e) {
-    std::fprintf(stderr, "cectl: %s\n(cectl --help lists the commands)\n", e.what());
-    return 2;
-  } catch (const cectl::Refused& e) {
-    std::fprintf(stderr, "cectl: %s\n", e.what());
-    return 1;
+    return cectl::run(cectl::Args(argv + 1, argv + argc), g);
+  } catch (const Error& e) {
+    return cectl::fail(e, g.json);
+  } catch (const ce::device::transport::RequestRefused& e) {
+    return cectl::fail(cectl::refusal(e.what()), g.json);
   } catch (const ce::device::transport::TransportError& e) {
-    std::fprintf(stderr, "cectl: %s\n", e.what());
-    return 1;
+    return cectl::fail(cectl::unreachable(e.what()), g.json);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "cectl: %s\n", e.what());
-    return 1;
+    return cectl::fail(cectl::refusal(e.what()), g.json);
   }
 }

@@ -27,6 +27,7 @@
 #include "device/processes/launcher.h"
 #include "device/drivers/rotation_angle.h"
 #include "device/kernel/log.h"
+#include "device/power/power_manager.h"
 #include "device/registry/reg_text.h"
 #include "device/registry/registry.h"
 #include "device/transport/server.h"
@@ -213,6 +214,7 @@ ce::device::Device* boot_device(const ce::device::BootOptions& boot, const Optio
     }
   }
   ce::device::start_orientation(*device, o.orientation);
+  if (o.awake && device->power_manager()) device->power_manager()->set_awake(true);
   return device;
 }
 

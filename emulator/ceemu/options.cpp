@@ -29,6 +29,7 @@ const char* const kOptions =
     "                        default: the Today screen (ceshell beside ceemu); `none`: no shell\n"
     "  --headless            no window, even with a display: the handset is reached through\n"
     "                        cectl only (the default when DISPLAY and WAYLAND_DISPLAY are unset)\n"
+    "  --awake               the screen stays on whatever its timeouts say (cectl power awake)\n"
     "  --scale 1|2           the desktop window starts at 1x or 2x (keys 1, 2, 0: 1x, 2x, fit)\n"
     "                        and draws its panel at that scale\n"
     "  --help                this text\n";
@@ -79,6 +80,8 @@ Options parse_options(int argc, char** argv) {
       o.shell = value();
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--awake") {
+      o.awake = true;
     } else if (arg == "--scale") {
       std::string v = value();
       if (v != "1" && v != "2") throw std::invalid_argument("--scale " + v + ": 1 or 2");

@@ -22,6 +22,7 @@ struct Options {
   // ceemu; "none": no shell.
   std::optional<std::string> shell;
   bool headless = false;  // --headless: no window even when a display is there
+  bool awake = false;     // --awake: the screen is held on (PowerManager::set_awake)
   int scale = 1;          // --scale 1|2: the desktop window's pixels per screen pixel
   bool help = false;
 };

@@ -1,6 +1,7 @@
 #include "base/png.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +18,15 @@ bool write_png(const uint32_t* pixels, int width, int height, ptrdiff_t stride, 
     return false;
   };
   if (!pixels || width <= 0 || height <= 0) return fail("the image is empty");
-  std::string temporary = path + ".part";
+  // A file is written beside its place and renamed into it, so that a reader never sees half a
+  // picture; anything else that is there already (a device, a pipe) is written to as it is, not
+  // replaced.
+  struct stat existing {};
+  const bool in_place = ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+  std::string temporary = in_place ? path : path + ".part";
+  auto discard = [&] {
+    if (!in_place) std::remove(temporary.c_str());
+  };
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wb"), std::fclose);
   if (!file) return fail(std::strerror(errno));
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -25,15 +34,18 @@ bool write_png(const uint32_t* pixels, int width, int height, ptrdiff_t stride, 
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     file.reset();
-    std::remove(temporary.c_str());
+    discard();
     return fail("out of memory");
   }
   std::vector<png_byte> row(size_t(width) * 3);
   if (setjmp(png_jmpbuf(png))) {
+    // A write the file refused says why (a full disk); anything else is the encoder's.
+    const int e = errno;
+    const bool io = std::ferror(file.get());
     png_destroy_write_struct(&png, &info);
     file.reset();
-    std::remove(temporary.c_str());
-    return fail("cannot write the image");
+    discard();
+    return fail(io ? std::strerror(e) : "cannot write the image");
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -54,10 +66,19 @@ bool write_png(const uint32_t* pixels, int width, int height, ptrdiff_t stride, 
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file.release()) != 0) {
-    std::remove(temporary.c_str());
-    return fail(std::strerror(errno));
+  // Whatever the buffer still held is written now: a full disk shows here.
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+    int e = errno;
+    file.reset();
+    discard();
+    return fail(std::strerror(e));
   }
+  if (std::fclose(file.release()) != 0) {
+    int e = errno;
+    discard();
+    return fail(std::strerror(e));
+  }
+  if (in_place) return true;
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     int e = errno;
     std::remove(temporary.c_str());

@@ -128,6 +128,27 @@ bool PowerManager::power_key() {
   return on;
 }
 
+void PowerManager::set_awake(bool awake) {
+  bool turned_on, lit;
+  {
+    std::lock_guard lock(mutex_);
+    awake_ = awake;
+    last_input_ms_ = clock_.now_ms();
+    turned_on = awake && !screen_on_;
+    lit = awake && screen_on_ && dimmed_;
+    if (turned_on || lit) screen_on_ = true, dimmed_ = false, ++changes_;
+  }
+  log_.write(std::string("power manager: ") + (awake ? "held awake" : "no longer held awake"));
+  if (turned_on) log_.write("power manager: screen on");
+  if (lit) log_.write("power manager: backlight on");
+  objects_.set_event(wake_event_);  // no deadline while held, a fresh one after
+}
+
+bool PowerManager::awake() const {
+  std::lock_guard lock(mutex_);
+  return awake_;
+}
+
 void PowerManager::reload() {
   SuspendTimeouts t = read_suspend_timeouts(registry_);
   {
@@ -154,7 +175,7 @@ void PowerManager::reload_backlight() {
 }
 
 uint32_t PowerManager::check_locked() {
-  if (!screen_on_) return Objects::kInfinite;
+  if (!screen_on_ || awake_) return Objects::kInfinite;
   const bool ac = on_ac();
   const uint64_t now = clock_.now_ms();
   auto deadline = [&](uint32_t seconds) {

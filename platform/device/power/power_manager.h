@@ -61,6 +61,10 @@ class PowerManager {
   // The power key: turns the screen off when it is on (until the next input or press), on when
   // it is off. Returns whether the screen is on now.
   bool power_key();
+  // Held awake, the screen stays on and lit whatever the timeouts say (it is turned on when it was
+  // off or dimmed); the power key still turns it off. Released, the count starts again from now.
+  void set_awake(bool awake);
+  bool awake() const;
 
  private:
   void run();
@@ -87,6 +91,7 @@ class PowerManager {
   bool dimmed_ = false;
   uint64_t last_input_ms_ = 0;
   bool screen_on_ = true;
+  bool awake_ = false;
   uint64_t changes_ = 0;
   bool stopping_ = false;
   std::thread thread_;

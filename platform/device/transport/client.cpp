@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,12 @@ uint64_t boot_of_environment() {
   return v && *v ? std::strtoull(v, nullptr, 10) : 0;
 }
 
+std::string seconds_text(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", double(ms) / 1000);
+  return text;
+}
+
 std::string failure_text(const wire::Frame& f) {
   if (!f.fields.empty() && f.fields[0].tag == wire::Tag::Text) return f.fields[0].data;
   return "the device refused the request";
@@ -31,8 +38,8 @@ std::string failure_text(const wire::Frame& f) {
 
 }  // namespace
 
-Client::Client(std::string socket_path, wire::Role role, bool exit_on_loss)
-    : path_(std::move(socket_path)), role_(role), exit_on_loss_(exit_on_loss) {
+Client::Client(std::string socket_path, wire::Role role, bool exit_on_loss, std::chrono::milliseconds answer_timeout)
+    : path_(std::move(socket_path)), role_(role), exit_on_loss_(exit_on_loss), answer_timeout_ms_(answer_timeout.count()) {
   try {
     auto first = open(role, 0, &hello_);
     if (role == wire::Role::Channel) channel_ = std::move(first);
@@ -115,12 +122,21 @@ wire::Frame Client::exchange(Connection& c, wire::Writer& request) {
     }
     throw TransportError("the device at " + path_ + " closed the connection");
   }
-  switch (c.reader.next(reply, error)) {
+  // A call that may block for long waits as long as it takes; any other one as long as allowed.
+  const auto serving = wire::serving_of(method);
+  const bool long_call = serving == wire::Serving::Blocking || serving == wire::Serving::Wait;
+  const int64_t timeout = long_call ? 0 : answer_timeout_ms_.load();
+  switch (c.reader.next(reply, error, timeout > 0 ? int(std::min<int64_t>(timeout, INT32_MAX)) : -1)) {
     case FrameReader::Result::Frame: break;
     case FrameReader::Result::Closed: throw TransportError("the device at " + path_ + " closed the connection");
     case FrameReader::Result::Malformed: throw TransportError("malformed answer from the device: " + error);
+    case FrameReader::Result::TimedOut:
+      throw TransportError("the device at " + path_ + " did not answer within " + seconds_text(timeout));
   }
-  if (reply.kind == wire::Kind::Failure) throw TransportError(failure_text(reply));
+  if (reply.kind == wire::Kind::Failure) {
+    if (method == uint16_t(wire::Method::Hello)) throw TransportError(failure_text(reply));
+    throw RequestRefused(failure_text(reply));
+  }
   if (reply.kind != wire::Kind::Reply || reply.id != id || reply.method != method) {
     throw TransportError("the device answered out of turn");
   }

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,9 +32,13 @@ class Clock;
 
 namespace ce::device::transport {
 
-// The connection failed, the device went away or refused a request.
+// The connection failed, the device went away or did not answer, or it refused a request.
 struct TransportError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+// The device answered a request (after the hello) with a refusal: it is still there.
+struct RequestRefused : TransportError {
+  using TransportError::TransportError;
 };
 
 // What the device said in answer to the first hello.
@@ -63,13 +68,18 @@ class Client {
   // Connects and says hello. A process (role Channel) then calls start_channel(). Throws
   // TransportError. With exit_on_loss, losing the device ends the process (status 70) with a
   // message instead of throwing: a handset program cannot go on without its device.
-  Client(std::string socket_path, wire::Role role, bool exit_on_loss);
+  // A nonzero answer_timeout gives up on a device that has not answered a call within it (calls
+  // that may block for long excepted), as on one that went away.
+  Client(std::string socket_path, wire::Role role, bool exit_on_loss,
+         std::chrono::milliseconds answer_timeout = std::chrono::milliseconds(0));
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
   const HelloInfo& hello() const { return hello_; }
   const std::string& socket_path() const { return path_; }
+  // Changes the answer timeout for the calls made from now on (0: none).
+  void set_answer_timeout(std::chrono::milliseconds timeout) { answer_timeout_ms_ = timeout.count(); }
 
   // Starts the reader and delivery threads of a process's channel; stop_channel() ends them
   // (the destructor does too).
@@ -103,6 +113,7 @@ class Client {
   std::string path_;
   wire::Role role_;
   bool exit_on_loss_;
+  std::atomic<int64_t> answer_timeout_ms_;
   HelloInfo hello_;
   uint32_t next_id_ = 1;
   std::mutex id_mutex_;

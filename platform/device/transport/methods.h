@@ -143,6 +143,8 @@ struct Fields {
   X(FilesRoot, 150, "files.root_folder", Worker, (), (F<std::string, "folder">)) \
   X(FileShareOpen, 151, "files.open_share", Quick, (F<uint64_t, "dev">, F<uint64_t, "ino">, F<uint32_t, "access">, F<uint32_t, "share">), (F<uint64_t, "id">)) \
   X(FileShareClose, 152, "files.close_share", Quick, (F<uint64_t, "id">), (F<bool, "ok">)) \
+  X(PowerAwakeSet, 153, "power.set_awake", Quick, (F<bool, "awake">), (F<bool, "ok">)) \
+  X(PowerAwake, 154, "power.awake", Quick, (), (F<bool, "awake">)) \
   X(Status, 160, "control.status", Quick, (), (F<Screen, "screen">, F<bool, "virtual_clock">, F<uint64_t, "now">, F<uint64_t, "foreground_hwnd">, F<uint32_t, "foreground_pid">, F<std::string, "navbar_title">, F<bool, "screen_on">, F<bool, "wait_cursor">, F<bool, "backlight_dimmed">, F<uint32_t, "backlight_level">)) \
   X(WindowTrees, 161, "control.windows", Worker, (), (F<std::vector<WindowNode>, "nodes">)) \
   X(PostTo, 162, "control.post", Quick, (F<uint64_t, "hwnd">, F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), (F<bool, "ok">)) \

@@ -18,8 +18,8 @@ std::unique_ptr<Device> make_remote_device(const std::string& socket_path) {
 
 namespace ce::device::transport {
 
-RemoteDevice::RemoteDevice(const std::string& socket_path, wire::Role role)
-    : client_(std::make_unique<Client>(socket_path, role, role == wire::Role::Channel)) {
+RemoteDevice::RemoteDevice(const std::string& socket_path, wire::Role role, std::chrono::milliseconds answer_timeout)
+    : client_(std::make_unique<Client>(socket_path, role, role == wire::Role::Channel, answer_timeout)) {
   ClockLink* link = nullptr;
   if (client_->hello().virtual_clock) {
     auto clock = std::make_unique<RemoteVirtualClock>(*client_);

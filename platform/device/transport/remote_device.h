@@ -16,8 +16,10 @@ namespace ce::device::transport {
 
 class RemoteDevice final : public Device {
  public:
-  // Throws TransportError when the device cannot be reached.
-  RemoteDevice(const std::string& socket_path, wire::Role role);
+  // Throws TransportError when the device cannot be reached. A nonzero answer_timeout is the
+  // client's (client.h).
+  RemoteDevice(const std::string& socket_path, wire::Role role,
+               std::chrono::milliseconds answer_timeout = std::chrono::milliseconds(0));
   ~RemoteDevice() override;
 
   Clock& clock() override { return *clock_; }

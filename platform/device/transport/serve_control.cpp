@@ -105,6 +105,18 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
                           w ? w->process_id : 0, to_utf8(nav_bar_title(st)), light.on,
                           w && st.wait_cursor(w->process_id), light.dimmed, light.level};
       });
+    case M::PowerAwakeSet:
+      // False on a device without a power manager: nothing turns its screen off anyway.
+      return serve<M::PowerAwakeSet>(in, out, [&](bool awake) {
+        PowerManager* power = c.device.power_manager();
+        if (power) power->set_awake(awake);
+        return power != nullptr;
+      });
+    case M::PowerAwake:
+      return serve<M::PowerAwake>(in, out, [&] {
+        PowerManager* power = c.device.power_manager();
+        return power && power->awake();
+      });
     case M::WindowTrees:
       return serve<M::WindowTrees>(in, out, [&] {
         return window_trees(c, std::chrono::steady_clock::now() + c.server.options.answer_timeout, true);

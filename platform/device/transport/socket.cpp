@@ -1,6 +1,7 @@
 #include "device/transport/socket.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +20,16 @@ namespace {
 std::string why() { return std::strerror(errno); }
 
 constexpr size_t kReadChunk = 64 * 1024;
+
+// Whether input (or the peer's going) arrives on fd within timeout_ms.
+bool readable_within(int fd, int timeout_ms) {
+  pollfd p{fd, POLLIN, 0};
+  int n;
+  do {
+    n = ::poll(&p, 1, timeout_ms);
+  } while (n < 0 && errno == EINTR);
+  return n != 0;
+}
 
 bool address_of(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -124,7 +135,7 @@ bool write_all(int fd, std::span<const uint8_t> data) {
   return true;
 }
 
-FrameReader::Result FrameReader::next(wire::Frame& frame, std::string& error) {
+FrameReader::Result FrameReader::next(wire::Frame& frame, std::string& error, int timeout_ms) {
   for (;;) {
     std::span<const uint8_t> pending(buffer_.data() + start_, buffer_.size() - start_);
     wire::Decoded d = wire::decode_frame(pending, limit_);
@@ -150,6 +161,10 @@ FrameReader::Result FrameReader::next(wire::Frame& frame, std::string& error) {
     size_t have = buffer_.size();
     size_t want = std::clamp<size_t>(d.needed > have ? d.needed - have : 1, 4096, kReadChunk);
     buffer_.resize(have + want);
+    if (timeout_ms >= 0 && !readable_within(fd_, timeout_ms)) {
+      buffer_.resize(have);
+      return Result::TimedOut;
+    }
     ssize_t n;
     do {
       n = ::recv(fd_, buffer_.data() + have, want, 0);

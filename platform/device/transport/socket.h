@@ -51,9 +51,10 @@ bool write_all(int fd, std::span<const uint8_t> data);
 class FrameReader {
  public:
   explicit FrameReader(int fd, uint32_t limit = wire::kMaxFrame) : fd_(fd), limit_(limit) {}
-  enum class Result { Frame, Closed, Malformed };
-  // Blocks until a whole frame has arrived. Malformed: `error` says what is wrong.
-  Result next(wire::Frame& frame, std::string& error);
+  enum class Result { Frame, Closed, Malformed, TimedOut };
+  // Blocks until a whole frame has arrived. Malformed: `error` says what is wrong. With a
+  // timeout (milliseconds, negative: none), TimedOut when no byte came for that long.
+  Result next(wire::Frame& frame, std::string& error, int timeout_ms = -1);
 
  private:
   int fd_;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# ce-c++-test.sh CE_CXX: builds a library (-shared, --def, --rc) and a program with ce-c++, and
+# ce-c++-test.sh CE_CXX: prints its usage; builds a library (-shared, --def, --rc) and a program with ce-c++, and
 # runs the program on the library; builds a program of C and C++ sources and one of strict C;
 # builds libraries with
 # each usual spelling of DllMain and sees the loader call it, and refuses those it cannot call.
@@ -22,6 +22,10 @@ status=$?
 set -e
 [ "$status" = 240 ] || { echo "host exited with $status"; cat "$work/device.log"; exit 1; }
 grep -qx 'host: plugin' "$work/device.log" || { echo "no host line in the log"; cat "$work/device.log"; exit 1; }
+
+# Its own usage, not the compiler's.
+"$ce_cxx" --help > "$work/help"
+grep -q '^usage: ce-c++ ' "$work/help" && grep -q -- '--def FILE' "$work/help" || { cat "$work/help"; exit 1; }
 
 # Mistakes are reported, not built.
 printf 'EXPORTS\n  PluginValue @0\n' > "$work/bad.def"
