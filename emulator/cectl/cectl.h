@@ -62,6 +62,8 @@ class Session {
   // A command that waits by nature (quit's closing of the programs) lets the device take at
   // least this long for each answer.
   void allow(std::chrono::milliseconds timeout);
+  // Lets go of the connection: the next device() connects again (to a device booted anew).
+  void disconnect() { device_.reset(); }
   ce::device::transport::Client& client() { return device().client(); }
   bool json() const { return json_; }
   // Prints the document with --json, the text otherwise.
@@ -109,6 +111,7 @@ int time_date(Session& s, Args& a);
 int time_set(Session& s, Args& a);
 int time_zone(Session& s, Args& a);
 int cmd_quit(Session& s, Args& a);
+int cmd_reset(Session& s, Args& a);
 int cmd_log(Session& s, Args& a);
 int cmd_events(Session& s, Args& a);
 int cmd_launches(Session& s, Args& a);
@@ -136,6 +139,7 @@ int cmd_type(Session& s, Args& a);
 int cmd_ok(Session& s, Args& a);
 int cmd_screenshot(Session& s, Args& a);
 int cmd_files(Session& s, Args& a);
+int cmd_map(Session& s, Args& a);
 
 // Waiting for a condition instead of sleeping (cmd_wait.cpp); 124 when the time ran out.
 constexpr int kTimedOut = 124;

@@ -74,6 +74,10 @@ int cmd_time(Session& s, Args& a) {
   if (!a.empty() && a[0] == "advance") {
     expect_count(a, 2, 2, "time advance MS");
     uint64_t ms = parse_number(a[1], "MS");
+    // A real clock sleeps the time given; either stops early should cectl be ended meanwhile.
+    if (ms > Clock::kMaxAdvanceMs)
+      throw usage_error("time advance " + a[1] + ": one advance moves the clock by at most " +
+                        std::to_string(Clock::kMaxAdvanceMs) + " ms (30 days)");
     uint64_t now = transport::call<wire::Method::ClockAdvance>(s.client(), ms);
     s.print(Json::object().set("now_ms", now).set("clock", clock.is_virtual() ? "virtual" : "real"), std::to_string(now) + " ms");
     return 0;
@@ -97,6 +101,45 @@ int cmd_quit(Session& s, Args& a) {
   if (int32_t saved = transport::call<wire::Method::Quit>(s.client()); saved != 0) {
     throw refusal("the device stopped, but the registry could not be saved (error " + std::to_string(saved) +
                   "; the device log says why)");
+  }
+  s.done();
+  return 0;
+}
+
+// The device shuts down as on quit and boots again on its folder; done when the new boot answers
+// with its shell up.
+int cmd_reset(Session& s, Args& a) {
+  uint64_t seconds = 60;
+  if (auto t = take_option(a, "--timeout")) seconds = parse_ranged(*t, "--timeout", kMaxTimeoutSeconds);
+  expect_count(a, 0, 0, "reset [--timeout S]");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const uint64_t old_boot = std::get<0>(transport::call<wire::Method::Boot>(s.client()));
+  s.allow(std::chrono::seconds(90));
+  try {
+    auto [resetting, saved] = transport::call<wire::Method::Reset>(s.client());
+    if (!resetting) throw refusal("this device cannot be reset");
+    if (saved != 0)
+      throw refusal("the registry could not be saved (error " + std::to_string(saved) +
+                    "; the device log says why): the device stopped");
+  } catch (const transport::RequestRefused&) {
+    throw;
+  } catch (const transport::TransportError&) {
+    // The device closed the connection as it went down, before its answer was written.
+  }
+  s.disconnect();
+  for (;;) {
+    try {
+      auto [boot, ready] = transport::call<wire::Method::Boot>(s.client());
+      if (boot != old_boot && ready) break;
+    } catch (const Error& e) {
+      if (e.kind != Error::Kind::Unreachable) throw;
+      s.disconnect();
+    } catch (const transport::TransportError&) {
+      s.disconnect();
+    }
+    if (std::chrono::steady_clock::now() >= until)
+      throw unreachable("the device did not come back within " + std::to_string(seconds) + " s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   s.done();
   return 0;

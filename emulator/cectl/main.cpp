@@ -17,7 +17,8 @@ const char* const kUsage =
     "Exit codes: 0 done, 1 refused, 2 bad usage, 3 device unreachable or gone;\n"
     "run --wait and wait: the program's exit code, 124 when it is still running.\n"
     "commands:\n"
-    "  status | time | time advance MS | time date | time set YYYY-MM-DD HH:MM[:SS] | quit\n"
+    "  status | time | time advance MS | time date | time set YYYY-MM-DD HH:MM[:SS]\n"
+    "  quit | reset [--timeout S]\n"
     "  time zone [+HH:MM [NAME] [--daylight NAME Mm.w.d/h Mm.w.d/h]]\n"
     "  run PATH [ARGS...] [--wait] [--timeout S] | ps | wait PID [--timeout S] | kill PID\n"
     "  reg get KEY [VALUE] | reg set KEY VALUE dword:N|sz:TEXT|hex:BYTES | reg delete KEY [VALUE]\n"
@@ -35,7 +36,7 @@ const char* const kUsage =
     "  tap X Y | down X Y | move X Y | up X Y | ok\n"
     "  key left|right|up|down|action|escape|tab|soft-left|soft-right\n"
     "  type TEXT   (as the input panel types; \\n a line break, \\b a backspace)\n"
-    "  screenshot FILE.png\n"
+    "  screenshot FILE.png | map add DEVICE-PATH HOST-PATH | map list\n"
     "  wait-window [--pid P] [--class C] [--text T] [--gone] [--timeout S]\n"
     "  wait-log TEXT [--since N] [--timeout S] | idle [--timeout S]\n"
     "  (a wait that times out exits with 124)\n"
@@ -46,13 +47,13 @@ using Command = int (*)(Session&, Args&);
 
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
-      {"status", cmd_status}, {"time", cmd_time},       {"quit", cmd_quit},       {"log", cmd_log},
+      {"status", cmd_status}, {"time", cmd_time},       {"quit", cmd_quit}, {"reset", cmd_reset},       {"log", cmd_log},
       {"events", cmd_events}, {"launches", cmd_launches}, {"run", cmd_run},       {"ps", cmd_ps},
       {"wait", cmd_wait},     {"kill", cmd_kill},       {"reg", cmd_reg},         {"power", cmd_power},
       {"backpack", cmd_backpack}, {"battery", cmd_battery}, {"display", cmd_display}, {"oem", cmd_oem},    {"windows", cmd_windows},
       {"send", cmd_send},     {"post", cmd_post},       {"tap", cmd_tap},         {"down", cmd_down},
       {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key}, {"type", cmd_type},         {"ok", cmd_ok},
-      {"screenshot", cmd_screenshot},
+      {"screenshot", cmd_screenshot}, {"map", cmd_map},
       {"wait-window", cmd_wait_window}, {"wait-log", cmd_wait_log}, {"idle", cmd_idle},
       {"files", cmd_files},
   };

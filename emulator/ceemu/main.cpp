@@ -5,11 +5,13 @@
 // it dies. `cectl quit`, SIGTERM (or another of the signals that end a program) or closing the
 // window asks every program to close (ending those that do not in time), then saves the registry
 // and shuts down. A final save that fails makes the exit status 3 and is reported to the
-// `cectl quit` that asked.
+// `cectl quit` that asked. `cectl reset` shuts down the same way and boots the device again on
+// its folder, with the shell, under the same socket.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +51,7 @@ struct Quit {
   std::mutex mutex;
   std::condition_variable cv;
   bool asked = false;
+  bool reboot = false;  // the quit is a reset: the device boots again afterwards
   std::optional<int32_t> saved;  // the final save's result, once known
   std::function<void()> stop;
   void ask() {
@@ -75,8 +78,16 @@ struct Quit {
     std::unique_lock lock(mutex);
     cv.wait(lock, [&] { return asked; });
   }
-  // Asks, then waits for the final save (bounded, should the shutdown never get there).
-  int32_t ask_and_wait_saved() {
+  // Asks, then waits for the final save (bounded, should the shutdown never get there). A
+  // reset asks the same, and the device boots again once it has saved.
+  int32_t ask_and_wait_saved(bool reset = false) {
+    {
+      std::lock_guard lock(mutex);
+      if (!asked) {
+        saved.reset();  // the save of an earlier boot's reset is not this one's
+        reboot = reset;
+      }
+    }
     ask();
     std::unique_lock lock(mutex);
     cv.wait_for(lock, std::chrono::seconds(60), [&] { return saved.has_value(); });
@@ -86,6 +97,14 @@ struct Quit {
     std::lock_guard lock(mutex);
     saved = result;
     cv.notify_all();
+  }
+  // After a shutdown: whether it was a reset, which then is over (a quit asked meanwhile stays).
+  bool take_reboot() {
+    std::lock_guard lock(mutex);
+    if (!reboot) return false;
+    reboot = false;
+    asked = false;
+    return true;
   }
 };
 
@@ -190,7 +209,7 @@ std::optional<std::string> choose_socket(const Options& o, const DeviceFolder& f
 // Boots the device and imports the .reg files read before; null (with the reason printed and
 // the exit status in `status`) when either fails.
 ce::device::Device* boot_device(const ce::device::BootOptions& boot, const Options& o,
-                                const std::vector<std::string>& imports, int& status) {
+                                const std::vector<std::string>& imports, bool first_boot, int& status) {
   ce::device::Device* device = nullptr;
   try {
     device = &ce::device::boot_private(boot);
@@ -205,6 +224,9 @@ ce::device::Device* boot_device(const ce::device::BootOptions& boot, const Optio
     status = 1;
     return nullptr;
   }
+  // A reset boots the device as its folder keeps it: the imports and the starting angle were
+  // applied by the first boot.
+  if (!first_boot) return device;
   for (size_t i = 0; i < imports.size(); ++i) {
     std::string error;
     if (device->registry().import_reg(imports[i], error) != 0) {  // checked before: only a failing store lands here
@@ -214,7 +236,6 @@ ce::device::Device* boot_device(const ce::device::BootOptions& boot, const Optio
     }
   }
   ce::device::start_orientation(*device, o.orientation);
-  if (o.awake && device->power_manager()) device->power_manager()->set_awake(true);
   return device;
 }
 
@@ -302,42 +323,66 @@ int run(const Options& o) {
       return 1;
     }
   }
-  ce::device::BootOptions boot = boot_options(o, folder);
   std::string temporary;
   std::optional<std::string> socket = choose_socket(o, folder, temporary);
   if (!socket) return 1;
-  boot.device_socket = *socket;
-
-  int status = 0;
-  ce::device::Device* device = boot_device(boot, o, imports, status);
-  if (!device) return status;
 
   Quit quit;
-  std::unique_ptr<ce::device::transport::Server> server;
-  try {
-    server = std::make_unique<ce::device::transport::Server>(
-        *device, ce::device::transport::ServerOptions{*socket, [&quit] { return quit.ask_and_wait_saved(); }, boot.boot_id});
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "ceemu: cannot serve the device: %s\n", e.what());
-    return 1;
-  }
   std::thread([&quit, ending] {
     int signal_number = 0;
     sigwait(&ending, &signal_number);
     quit.ask();
   }).detach();
 
-  announce(*device, *socket, o);
-  std::unique_ptr<ShellKeeper> keeper = start_shell(*device, *server, o);
-  show_screen(*device, *server, quit, o);
-  status = shut_down(*device, *server, std::move(keeper), boot, quit);
-  // Every connection closes now; should a session be stuck in a call that cannot end, the
-  // device's state is saved already and the process goes anyway.
-  std::thread([status] {
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    std::_Exit(status);
-  }).detach();
-  server.reset();
+  // Held awake by the option, or by `cectl power awake` before a reset.
+  bool awake = o.awake;
+  int status = 0;
+  for (bool first_boot = true;; first_boot = false) {
+    ce::device::BootOptions boot = boot_options(o, folder);
+    boot.device_socket = *socket;
+    ce::device::Device* device = boot_device(boot, o, imports, first_boot, status);
+    if (!device) return status;
+    if (awake && device->power_manager()) device->power_manager()->set_awake(true);
+
+    std::atomic<ShellKeeper*> shell{nullptr};  // the keeper below, while it runs
+    std::atomic<bool> no_shell{false};          // ... or there is none to wait for
+    std::unique_ptr<ce::device::transport::Server> server;
+    try {
+      ce::device::transport::ServerOptions so{*socket, [&quit] { return quit.ask_and_wait_saved(); }, boot.boot_id};
+      so.reset = [&quit] { return quit.ask_and_wait_saved(true); };
+      so.ready = [&shell, &no_shell] {
+        ShellKeeper* keeper = shell;
+        return no_shell || (keeper && keeper->up());
+      };
+      server = std::make_unique<ce::device::transport::Server>(*device, std::move(so));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ceemu: cannot serve the device: %s\n", e.what());
+      return 1;
+    }
+
+    if (first_boot) announce(*device, *socket, o);
+    else device->log().write("ceemu: booted again on " + (folder.dir.empty() ? std::string("no folder") : folder.dir));
+    std::unique_ptr<ShellKeeper> keeper = start_shell(*device, *server, o);
+    shell = keeper.get();
+    no_shell = !keeper;
+    show_screen(*device, *server, quit, o);
+    shell = nullptr;
+    awake = device->power_manager() && device->power_manager()->awake();
+    status = shut_down(*device, *server, std::move(keeper), boot, quit);
+    if (quit.take_reboot() && status == 0) {
+      // The caller of the reset is told once its connection closes; it waits for the next boot.
+      server.reset();
+      continue;
+    }
+    // Every connection closes now; should a session be stuck in a call that cannot end, the
+    // device's state is saved already and the process goes anyway.
+    std::thread([status] {
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      std::_Exit(status);
+    }).detach();
+    server.reset();
+    break;
+  }
   if (!temporary.empty()) fs::remove_all(temporary);
   return status;
 }

@@ -3,6 +3,7 @@
 #include "device/processes/launcher.h"
 #include "device/kernel/log.h"
 #include "device/kernel/objects.h"
+#include "device/station/station.h"
 
 namespace ceemu {
 
@@ -39,12 +40,28 @@ void ShellKeeper::stop() {
   device_.objects().set_event(stop_event_);
 }
 
+bool ShellKeeper::up() const {
+  uint32_t pid;
+  {
+    std::lock_guard lock(mutex_);
+    pid = pid_;
+  }
+  if (!pid) return false;
+  for (const ce::device::TopLevelWindow& w : device_.station().windows())
+    if (w.process_id == pid) return true;
+  return false;
+}
+
 ce::device::ObjectId ShellKeeper::launch(uint32_t& error) {
   ce::device::Launched started = device_.launcher().launch(program_, "", 1);
   error = started.error;
   if (started.error) return 0;
   device_.objects().add_ref(started.process);  // this keeper's, for its wait
   server_.keep_started(started.pid, started.process);
+  {
+    std::lock_guard lock(mutex_);
+    pid_ = started.pid;
+  }
   return started.process;
 }
 

@@ -31,6 +31,8 @@ class ShellKeeper {
   bool start(uint32_t& error);
   // From now on a shell that ends stays ended (the device is shutting down).
   void stop();
+  // Whether the shell runs and shows a window.
+  bool up() const;
 
  private:
   // The shell started now, or 0 when it did not start; logs a failure.
@@ -43,8 +45,9 @@ class ShellKeeper {
   ce::device::transport::Server& server_;
   std::string program_;
   ce::device::ObjectId stop_event_ = 0;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable cv_;
+  uint32_t pid_ = 0;  // of the shell started last
   bool stopping_ = false;
   std::deque<std::chrono::steady_clock::time_point> restarts_;  // within the last minute
   std::thread thread_;

@@ -8,6 +8,7 @@
 // has reached the target and all participants are idle with nothing due.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -41,7 +42,15 @@ class Clock {
   virtual void leave() = 0;
 
   // Virtual clock: as described above. Real clock: sleeps for ms.
-  virtual void advance(uint64_t ms) = 0;
+  void advance(uint64_t ms) { advance_unless(ms, {}); }
+  // The same, giving up early once `stop` (when given) says so: it is asked now and then, with
+  // no lock of the clock's held. Returns whether time reached the target.
+  virtual bool advance_unless(uint64_t ms, const std::function<bool()>& stop) = 0;
+
+  // The most the control command moves a clock in one go: 30 days.
+  static constexpr uint64_t kMaxAdvanceMs = uint64_t{30} * 24 * 3600 * 1000;
+  // How often a long advance asks whether to stop.
+  static constexpr std::chrono::milliseconds kStopLook{50};
 };
 
 }  // namespace ce::device

@@ -1,4 +1,5 @@
 // The real-time clock: milliseconds of the host's monotonic clock since the device booted.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,7 +37,18 @@ class RealClock final : public Clock {
   void notify(std::condition_variable& cv) override { cv.notify_all(); }
   void join() override {}
   void leave() override {}
-  void advance(uint64_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  bool advance_unless(uint64_t ms, const std::function<bool()>& stop) override {
+    const auto until = Steady::now() + std::chrono::milliseconds(ms);
+    if (!stop) {
+      std::this_thread::sleep_until(until);
+      return true;
+    }
+    while (Steady::now() < until) {
+      if (stop()) return false;
+      std::this_thread::sleep_until(std::min(until, Steady::now() + kStopLook));
+    }
+    return true;
+  }
 
  private:
   Steady::time_point boot_ = Steady::now();

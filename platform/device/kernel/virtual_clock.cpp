@@ -27,18 +27,39 @@ class VirtualClock final : public Clock {
   void join() override { state_->join(); }
   void leave() override { state_->leave(); }
 
-  void advance(uint64_t ms) override {
+  bool advance_unless(uint64_t ms, const std::function<bool()>& stop) override {
     std::lock_guard serial(advancing_);
     Participation& s = *state_;
     const int self = s.joined_by_caller() ? 1 : 0;
     std::unique_lock g(s.mutex);
     const uint64_t target = s.now + std::min(ms, kNoDeadline - 1 - s.now);
+    auto idle = [&] { return s.idle_locked(self); };
+    // Asked without the clock's lock, every kStopLook of real time, while it waits and between steps.
+    auto stopped = [&] {
+      g.unlock();
+      const bool yes = stop();
+      g.lock();
+      return yes;
+    };
+    auto look = std::chrono::steady_clock::now() + kStopLook;
     for (;;) {
-      s.changed.wait(g, [&] { return s.idle_locked(self); });
+      if (!stop) {
+        s.changed.wait(g, idle);
+      } else {
+        while (!s.changed.wait_until(g, look, idle)) {
+          if (stopped()) return false;
+          look = std::chrono::steady_clock::now() + kStopLook;
+        }
+        if (std::chrono::steady_clock::now() >= look) {
+          if (stopped()) return false;
+          look = std::chrono::steady_clock::now() + kStopLook;
+          continue;  // idle again first
+        }
+      }
       uint64_t next = s.next_deadline_locked();
       if (next > target) {
         s.now = target;
-        return;
+        return true;
       }
       s.now = std::max(s.now, next);
       s.wake_due(g);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class Launcher {
   // Adds or replaces a map entry; false when the device path is not a valid one or the host
   // path is not absolute.
   virtual bool set_program(const std::string& device_path, const std::string& host_path) = 0;
+  // Adds or replaces a map entry for good: it is also written to the program map file the device
+  // was booted with, when it has one (a device without one keeps it until it stops). Nothing
+  // when done, else what was wrong (the map and its file are then as they were).
+  virtual std::optional<std::string> add_program(const std::string& device_path, const std::string& host_path) = 0;
 };
 
 }  // namespace ce::device

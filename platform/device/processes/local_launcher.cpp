@@ -14,9 +14,11 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include "device/core/device.h"
 #include "base/command_line.h"
@@ -123,6 +125,28 @@ class LocalLauncher final : public Launcher {
   bool set_program(const std::string& device_path, const std::string& host_path) override {
     std::lock_guard lock(mutex_);
     return map_.set(device_path, host_path);
+  }
+
+  std::optional<std::string> add_program(const std::string& device_path, const std::string& host_path) override {
+    std::optional<std::string> normal = normalise_program_path(device_path);
+    if (!normal) return "the device path " + device_path + " is not a program's path on the device";
+    // The map file holds one entry a line, its sides trimmed.
+    if (host_path.empty() || host_path.front() != '/' || host_path.find_first_of("\r\n") != std::string::npos ||
+        host_path.back() == ' ' || host_path.back() == '\t')
+      return "the host path \"" + host_path + "\" is not an absolute path a program map can hold";
+    if (normal->find_first_of("=\r\n") != std::string::npos)
+      return "the device path " + device_path + " cannot be written to a program map";
+    std::lock_guard lock(mutex_);
+    if (!options_.programs_path.empty()) {
+      std::ifstream in(options_.programs_path, std::ios::binary);
+      std::ostringstream text;
+      if (in) text << in.rdbuf();
+      if (auto problem = ProgramMap::write(options_.programs_path, ProgramMap::with_entry(text.str(), *normal, host_path)))
+        return problem;
+    }
+    map_.set(*normal, host_path);
+    log_.write("launcher: " + *normal + " maps to " + host_path);
+    return std::nullopt;
   }
 
  private:

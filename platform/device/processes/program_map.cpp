@@ -1,5 +1,8 @@
 #include "device/processes/program_map.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +54,48 @@ ProgramMap ProgramMap::parse(std::string_view text, const std::string& origin, c
     if (!map.entries_.emplace(*normal, host_path).second) fail(*normal + " is mapped twice");
   }
   return map;
+}
+
+std::string ProgramMap::with_entry(std::string_view text, const std::string& device_path, const std::string& host_path) {
+  const std::string entry = device_path + " = " + host_path;
+  std::string out;
+  bool replaced = false;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = trim(raw);
+    size_t eq = line.find('=');
+    const bool entry_line = !line.empty() && line.front() != '#' && line.front() != ';' && eq != std::string_view::npos;
+    if (entry_line && normalise_program_path(trim(line.substr(0, eq))) == device_path) {
+      if (!replaced) out += entry + "\n";
+      replaced = true;
+    } else {
+      out.append(raw);
+      out += '\n';
+    }
+  }
+  if (!replaced) out += entry + "\n";
+  return out;
+}
+
+std::optional<std::string> ProgramMap::write(const std::string& path, std::string_view text) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      return "cannot write " + temp;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    std::remove(temp.c_str());
+    return "cannot replace " + path + ": " + why;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> ProgramMap::find(const std::string& device_path) const {

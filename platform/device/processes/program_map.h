@@ -33,6 +33,13 @@ class ProgramMap {
   bool set(const std::string& device_path, const std::string& host_path);
   const std::map<std::string, std::string>& entries() const { return entries_; }
 
+  // Map text with the entry of `device_path` (normalised) mapping to `host_path`: the line that
+  // maps it now is replaced, or a line is added at the end; every other line stays as it is.
+  static std::string with_entry(std::string_view text, const std::string& device_path, const std::string& host_path);
+  // Writes `text` to the map file at `path` under a temporary name renamed into place, so the
+  // file holds the old map or the whole new one; the reason when it cannot.
+  static std::optional<std::string> write(const std::string& path, std::string_view text);
+
  private:
   std::map<std::string, std::string> entries_;  // normalised device path -> host path
 };

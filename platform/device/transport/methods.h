@@ -140,11 +140,14 @@ struct Fields {
   X(Launches, 142, "launcher.launches", Quick, (), (F<std::vector<LaunchRecord>, "launches">)) \
   X(Programs, 143, "launcher.programs", Quick, (), (F<std::vector<ProgramEntry>, "programs">)) \
   X(SetProgram, 144, "launcher.set_program", Quick, (F<std::string, "device_path">, F<std::string, "host_path">), (F<bool, "ok">)) \
+  X(AddProgram, 145, "launcher.add_program", Worker, (F<std::string, "device_path">, F<std::string, "host_path">), (F<std::optional<std::string>, "problem">)) \
   X(FilesRoot, 150, "files.root_folder", Worker, (), (F<std::string, "folder">)) \
   X(FileShareOpen, 151, "files.open_share", Quick, (F<uint64_t, "dev">, F<uint64_t, "ino">, F<uint32_t, "access">, F<uint32_t, "share">), (F<uint64_t, "id">)) \
   X(FileShareClose, 152, "files.close_share", Quick, (F<uint64_t, "id">), (F<bool, "ok">)) \
   X(PowerAwakeSet, 153, "power.set_awake", Quick, (F<bool, "awake">), (F<bool, "ok">)) \
   X(PowerAwake, 154, "power.awake", Quick, (), (F<bool, "awake">)) \
+  X(Boot, 158, "control.boot", Quick, (), (F<uint64_t, "boot_id">, F<bool, "ready">)) \
+  X(Reset, 159, "control.reset", Worker, (), (F<bool, "resetting">, F<int32_t, "saved">)) \
   X(Status, 160, "control.status", Quick, (), (F<Screen, "screen">, F<bool, "virtual_clock">, F<uint64_t, "now">, F<uint64_t, "foreground_hwnd">, F<uint32_t, "foreground_pid">, F<std::string, "navbar_title">, F<bool, "screen_on">, F<bool, "wait_cursor">, F<bool, "backlight_dimmed">, F<uint32_t, "backlight_level">)) \
   X(WindowTrees, 161, "control.windows", Worker, (), (F<std::vector<WindowNode>, "nodes">)) \
   X(PostTo, 162, "control.post", Quick, (F<uint64_t, "hwnd">, F<uint32_t, "msg">, F<uint64_t, "wparam">, F<int64_t, "lparam">), (F<bool, "ok">)) \

@@ -73,7 +73,10 @@ void RemoteVirtualClock::notify(std::condition_variable& cv) { state_->notify(cv
 void RemoteVirtualClock::join() { state_->join(); }
 void RemoteVirtualClock::leave() { state_->leave(); }
 
-void RemoteVirtualClock::advance(uint64_t ms) { call<wire::Method::ClockAdvance>(client_, ms); }
+bool RemoteVirtualClock::advance_unless(uint64_t ms, const std::function<bool()>&) {
+  call<wire::Method::ClockAdvance>(client_, ms);
+  return true;
+}
 
 void RemoteVirtualClock::handed_over() {
   std::lock_guard g(state_->mutex);

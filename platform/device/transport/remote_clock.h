@@ -38,7 +38,8 @@ class RemoteVirtualClock final : public Clock, public ClockLink {
   void notify(std::condition_variable& cv) override;
   void join() override;
   void leave() override;
-  void advance(uint64_t ms) override;
+  // The device advances its clock; it stops early when the caller goes, not at `stop`.
+  bool advance_unless(uint64_t ms, const std::function<bool()>& stop) override;
 
   void handed_over() override;
   void tick(uint64_t now_ms) override;

@@ -19,6 +19,9 @@ class RemoteLauncher final : public Launcher {
   bool set_program(const std::string& device_path, const std::string& host_path) override {
     return call<M::SetProgram>(c_, device_path, host_path);
   }
+  std::optional<std::string> add_program(const std::string& device_path, const std::string& host_path) override {
+    return call<M::AddProgram>(c_, device_path, host_path);
+  }
 
  private:
   Client& c_;

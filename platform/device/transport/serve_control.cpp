@@ -82,7 +82,14 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
       return serve<M::ClockNow>(in, out, [&] { return c.device.clock().now_ms(); });
     case M::ClockAdvance:
       return serve<M::ClockAdvance>(in, out, [&](uint64_t ms) {
-        c.device.clock().advance(ms);
+        if (ms > Clock::kMaxAdvanceMs)
+          throw wire::ProtocolError("clock.advance: " + std::to_string(ms) + " ms is more than one advance may move (" +
+                                    std::to_string(Clock::kMaxAdvanceMs) + " ms, 30 days)");
+        // A caller that goes (a cectl ended with Ctrl-C) stops the advance it asked for.
+        c.device.clock().advance_unless(ms, [&] {
+          std::lock_guard lock(c.owner.mutex);
+          return c.owner.cancelled;
+        });
         return c.device.clock().now_ms();
       });
     case M::LogWrite:
@@ -156,6 +163,16 @@ bool serve_control(Context& c, wire::Method m, wire::Reader& in, wire::Writer& o
     case M::ScreenShot:
       return serve<M::ScreenShot>(in, out, [&](const std::string& path) {
         return on_screen(c, [&](ScreenControl& s) { return s.screenshot(path); });
+      });
+    case M::Boot:
+      return serve<M::Boot>(in, out, [&] {
+        const auto& o = c.server.options;
+        return std::tuple{o.boot_id, !o.ready || o.ready()};
+      });
+    case M::Reset:
+      return serve<M::Reset>(in, out, [&] {
+        const auto& o = c.server.options;
+        return o.reset ? std::tuple{true, o.reset()} : std::tuple{false, int32_t(0)};
       });
     case M::Quit:
       return serve<M::Quit>(in, out, [&] { return int32_t(c.server.options.quit ? c.server.options.quit() : 0); });

@@ -34,6 +34,10 @@ bool serve_launcher(Context& c, wire::Method m, wire::Reader& in, wire::Writer& 
       return serve<M::SetProgram>(in, out, [&](const std::string& device_path, const std::string& host_path) {
         return l.set_program(device_path, host_path);
       });
+    case M::AddProgram:
+      return serve<M::AddProgram>(in, out, [&](const std::string& device_path, const std::string& host_path) {
+        return l.add_program(device_path, host_path);
+      });
     default:
       return false;
   }

@@ -31,6 +31,11 @@ struct ServerOptions {
   std::function<int32_t()> quit;
   // This boot's id (BootOptions::boot_id): a process that says another in its hello is refused.
   uint64_t boot_id = 0;
+  // `cectl reset` asks for this: the same as quit, after which the device boots again on its
+  // folder (under another boot id); none: the device cannot be reset.
+  std::function<int32_t()> reset;
+  // Whether the device is ready for use after its boot (its shell up); none: at once.
+  std::function<bool()> ready;
   // Connections served at once; one more is refused with a message (and a line in the log).
   size_t max_connections = 1024;
   // A frame whose bytes stop arriving for this long closes its connection.
