@@ -6,6 +6,7 @@
 //   probe_tool regset KEY NAME N    writes the DWORD N under HKLM\KEY and flushes
 //   probe_tool regget KEY NAME      exit code: the DWORD's value (255 when missing)
 //   probe_tool exit N               ends with exit code N
+//   probe_tool start PATH           starts PATH with CreateProcessW: exit 0 started, 1 not
 //   probe_tool box TYPE             shows a message box of that type (decimal): exit code the
 //                                   button chosen
 #include <windows.h>
@@ -50,6 +51,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR command_line, int) {
     return rc == ERROR_SUCCESS && type == REG_DWORD ? int(value & 0xFF) : 255;
   }
   if (a.is(0, L"exit") && a.argc == 2) return int(a.number(1));
+  if (a.is(0, L"start") && a.argc == 2) {
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessW(a.argv[1], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi)) return 1;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+  }
   if (a.is(0, L"box") && a.argc == 2)
     return MessageBoxW(nullptr, L"The backpack battery is low. Charge it now?", L"Backpack", UINT(a.number(1)));
   return 100;
