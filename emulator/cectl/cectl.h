@@ -142,7 +142,6 @@ int cmd_files(Session& s, Args& a);
 int cmd_map(Session& s, Args& a);
 
 // Waiting for a condition instead of sleeping (cmd_wait.cpp); 124 when the time ran out.
-constexpr int kTimedOut = 124;
 int cmd_wait_window(Session& s, Args& a);
 int cmd_wait_log(Session& s, Args& a);
 int cmd_idle(Session& s, Args& a);

@@ -12,23 +12,23 @@ namespace {
 constexpr uint64_t kDefaultTimeoutS = 10;
 constexpr uint64_t kMaxTimeoutS = 24 * 60 * 60;
 
-uint64_t timeout_ms_of(Args& a) {
+// The time the wait may take; the device is given that long (and a little more) to answer.
+uint64_t timeout_ms_of(Session& s, Args& a) {
   auto t = take_option(a, "--timeout");
-  return (t ? parse_ranged(*t, "--timeout", kMaxTimeoutS) : kDefaultTimeoutS) * 1000;
+  const uint64_t ms = (t ? parse_ranged(*t, "--timeout", kMaxTimeoutS) : kDefaultTimeoutS) * 1000;
+  s.allow(std::chrono::milliseconds(ms) + kDefaultTimeout);
+  return ms;
 }
 
-int timed_out(Session& s, const std::string& what, uint64_t timeout_ms) {
-  std::string message = "timed out after " + std::to_string(timeout_ms / 1000) + " s waiting for " + what;
-  if (s.json()) std::printf("%s\n", Json::object().set("error", message).set("code", kTimedOut).dump().c_str());
-  std::fprintf(stderr, "cectl: %s\n", message.c_str());
-  return kTimedOut;
+Error timed_out(const std::string& what, uint64_t timeout_ms) {
+  return Error(Error::Kind::TimedOut, "timed out after " + std::to_string(timeout_ms / 1000) + " s waiting for " + what);
 }
 
 }  // namespace
 
 int cmd_wait_window(Session& s, Args& a) {
   const char* usage = "wait-window [--pid P] [--class C] [--text T] [--gone] [--timeout S]";
-  uint64_t timeout_ms = timeout_ms_of(a);
+  uint64_t timeout_ms = timeout_ms_of(s, a);
   bool gone = take_flag(a, "--gone");
   uint32_t pid = 0;
   if (auto p = take_option(a, "--pid")) pid = uint32_t(parse_ranged(*p, "--pid", 0xFFFFFFFF));
@@ -36,11 +36,11 @@ int cmd_wait_window(Session& s, Args& a) {
   expect_count(a, 0, 0, usage);
   if (cls) require_utf8(*cls, "--class");
   if (text) require_utf8(*text, "--text");
-  if (!pid && !cls && !text) throw Usage("wait-window needs at least one of --pid, --class and --text");
+  if (!pid && !cls && !text) throw usage_error("wait-window needs at least one of --pid, --class and --text");
   std::string what = std::string(gone ? "no window" : "a window") + (pid ? " of process " + std::to_string(pid) : "") +
                      (cls ? " of class " + quoted(*cls) : "") + (text ? " with the text " + quoted(*text) : "");
   auto [met, nodes] = transport::call<wire::Method::WaitWindow>(s.client(), pid, cls, text, gone, timeout_ms);
-  if (!met) return timed_out(s, what, timeout_ms);
+  if (!met) throw timed_out(what, timeout_ms);
   if (gone) {
     s.print(Json::object().set("gone", true), "gone");
   } else {
@@ -50,26 +50,26 @@ int cmd_wait_window(Session& s, Args& a) {
 }
 
 int cmd_wait_log(Session& s, Args& a) {
-  uint64_t timeout_ms = timeout_ms_of(a);
+  uint64_t timeout_ms = timeout_ms_of(s, a);
   uint64_t since = 0;
   if (auto v = take_option(a, "--since")) since = parse_number(*v, "--since");
   expect_count(a, 1, 1, "wait-log TEXT [--since N] [--timeout S]");
   require_utf8(a[0], "TEXT");
   auto [met, entries] = transport::call<wire::Method::WaitLog>(s.client(), a[0], since, timeout_ms);
-  if (!met) return timed_out(s, "a log line after line " + std::to_string(since) + " containing " + quoted(a[0]), timeout_ms);
+  if (!met) throw timed_out("a log line after line " + std::to_string(since) + " containing " + quoted(a[0]), timeout_ms);
   const LogEntry& e = entries.at(0);
   s.print(Json::object().set("n", e.n).set("text", e.text), std::to_string(e.n) + " " + e.text);
   return 0;
 }
 
 int cmd_idle(Session& s, Args& a) {
-  uint64_t timeout_ms = timeout_ms_of(a);
+  uint64_t timeout_ms = timeout_ms_of(s, a);
   expect_count(a, 0, 0, "idle [--timeout S]");
   auto [met, busy] = transport::call<wire::Method::WaitIdle>(s.client(), timeout_ms);
   if (!met) {
     std::string pids;
     for (uint32_t p : busy) pids += (pids.empty() ? "" : ", ") + std::to_string(p);
-    return timed_out(s, "every process to be idle" + (pids.empty() ? std::string() : " (busy: " + pids + ")"), timeout_ms);
+    throw timed_out("every process to be idle" + (pids.empty() ? std::string() : " (busy: " + pids + ")"), timeout_ms);
   }
   s.done("idle");
   return 0;
