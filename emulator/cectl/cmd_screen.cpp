@@ -101,7 +101,7 @@ std::u16string typed_text(const std::string& arg) {
       case 't': out += '\t'; break;
       case '\\': out += '\\'; break;
       default:
-        throw Usage("type: \"\\" + std::string(next ? 1 : 0, next) +
+        throw usage_error("type: \"\\" + std::string(next ? 1 : 0, next) +
                     "\" is no escape the text may hold (\\n, \\b, \\t or \\\\)");
     }
     ++i;
