@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# ce-c++-test.sh CE_CXX: prints its usage; builds a library (-shared, --def, --rc) and a program with ce-c++, and
-# runs the program on the library; builds a program of C and C++ sources and one of strict C;
-# builds libraries with
-# each usual spelling of DllMain and sees the loader call it, and refuses those it cannot call.
+# ce-c++-test.sh CE_CXX: prints its usage; builds a library (-shared, --def, --rc) and a program
+# with ce-c++, and runs the program on the library; builds a program of C and C++ sources and one
+# of strict C; builds libraries with each usual spelling of DllMain and sees the loader call it,
+# and refuses those it cannot call.
 set -euo pipefail
 ce_cxx="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
