@@ -48,6 +48,9 @@ class Console : public Emulator {
   void SetUp() override {
     Emulator::SetUp();
     start();
+    if (HasFatalFailure()) return;
+    // The shell (the Today screen, with its timers) is started once the device serves.
+    ASSERT_TRUE(eventually([&] { return cectl({"ps"}).out.find("ceshell") != std::string::npos; }));
   }
   std::string status() { return cectl({"--json", "status"}).out; }
   bool screen_on() { return status().find("\"screen_on\":true") != std::string::npos; }

@@ -69,4 +69,25 @@ TEST(ProgramMap, SetAcceptsOnlyValidPaths) {
   EXPECT_EQ(map.entries().size(), 1u);
 }
 
+// An entry added to a map file replaces the line of its device path however that is spelled, or
+// comes last; every other line stays, and the text reads back as the map it means.
+TEST(ProgramMap, WithEntryReplacesTheLineOfItsPathAndKeepsTheRest) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"", "\\windows\\a.exe = /bin/a\n"},
+      {"# mine\n\\windows\\b.exe = /bin/b\n", "# mine\n\\windows\\b.exe = /bin/b\n\\windows\\a.exe = /bin/a\n"},
+      {"; old\n  \\Windows\\A.EXE =  /old/a  \n\\windows\\b.exe = /bin/b\n",
+       "; old\n\\windows\\a.exe = /bin/a\n\\windows\\b.exe = /bin/b\n"},
+      {"a = relative/a\n# a = /not/an/entry\n", "\\windows\\a.exe = /bin/a\n# a = /not/an/entry\n"},
+      {"\\windows\\b.exe = /bin/b", "\\windows\\b.exe = /bin/b\n\\windows\\a.exe = /bin/a\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text = ProgramMap::with_entry(c.text, "\\windows\\a.exe", "/bin/a");
+    EXPECT_EQ(text, c.expected) << c.text;
+    EXPECT_EQ(ProgramMap::parse(text, "map", "/x").find("\\windows\\a.exe"), "/bin/a");
+  }
+}
+
 }  // namespace
