@@ -55,7 +55,7 @@ class DeviceFiles {
  public:
   explicit DeviceFiles(Session& s) : s_(s) {
     std::string folder = s.device().files().root_folder();
-    if (folder.empty()) throw Refused("the device has no folder for its files (its log says why)");
+    if (folder.empty()) throw refusal("the device has no folder for its files (its log says why)");
     root_ = std::make_unique<FileRoot>(folder);
   }
 
@@ -63,7 +63,7 @@ class DeviceFiles {
   static FilePath parse(const std::string& text, const std::string& what) {
     require_utf8(text, what);
     FilePath p = parse_file_path(ce::to_utf16(text));
-    if (!p.ok()) throw Usage(what + " " + quoted(text) + ": " + reason(p.error));
+    if (!p.ok()) throw usage_error(what + " " + quoted(text) + ": " + reason(p.error));
     return p;
   }
 
@@ -76,7 +76,7 @@ class DeviceFiles {
   }
 
   [[noreturn]] static void fail(const Target& t, uint32_t error) {
-    throw Refused(ce::to_utf8(t.shown) + ": " + reason(error));
+    throw refusal(ce::to_utf8(t.shown) + ": " + reason(error));
   }
 
   // Records an open of the file in the device's table for as long as the result lives.
@@ -159,8 +159,8 @@ int files_push(Session& s, Args& a) {
   const std::string& host = a[0];
   ce::Fd in(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat source {};
-  if (!in || ::fstat(in.get(), &source) != 0) throw Refused("cannot read " + host + ": " + std::strerror(errno));
-  if (!S_ISREG(source.st_mode)) throw Refused(host + " is not a file");
+  if (!in || ::fstat(in.get(), &source) != 0) throw refusal("cannot read " + host + ": " + std::strerror(errno));
+  if (!S_ISREG(source.st_mode)) throw refusal(host + " is not a file");
   DeviceFiles files(s);
   FilePath path = DeviceFiles::parse(a[1], "PATH");
   Target t = files.locate(path);
@@ -188,19 +188,19 @@ int files_push(Session& s, Args& a) {
   for (;;) {
     ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Refused("cannot read " + host + ": " + std::strerror(errno));
+    if (n < 0) throw refusal("cannot read " + host + ": " + std::strerror(errno));
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
       ssize_t w = ::write(out.get(), buffer.data() + done, size_t(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) throw Refused(ce::to_utf8(t.shown) + ": cannot write: " + std::strerror(errno));
+      if (w <= 0) throw refusal(ce::to_utf8(t.shown) + ": cannot write: " + std::strerror(errno));
       done += w;
     }
     total += uint64_t(n);
   }
   // A host program stays one, so that the device can run it from there.
   ::fchmod(out.get(), (source.st_mode & S_IXUSR) ? 0700 : 0600);
-  if (!out.close()) throw Refused(ce::to_utf8(t.shown) + ": cannot write: " + std::strerror(errno));
+  if (!out.close()) throw refusal(ce::to_utf8(t.shown) + ": cannot write: " + std::strerror(errno));
   s.print(Json::object().set("ok", true).set("path", ce::to_utf8(t.shown)).set("bytes", total),
           "pushed " + std::to_string(total) + " bytes to " + ce::to_utf8(t.shown));
   return 0;
@@ -220,23 +220,23 @@ int files_pull(Session& s, Args& a) {
   std::error_code ec;
   if (std::filesystem::is_directory(host, ec)) host = (std::filesystem::path(host) / t.place.name).string();
   ce::Fd out(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!out) throw Refused("cannot write " + host + ": " + std::strerror(errno));
+  if (!out) throw refusal("cannot write " + host + ": " + std::strerror(errno));
   std::vector<char> buffer(64 * 1024);
   uint64_t total = 0;
   for (;;) {
     ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Refused(ce::to_utf8(t.shown) + ": cannot read: " + std::strerror(errno));
+    if (n < 0) throw refusal(ce::to_utf8(t.shown) + ": cannot read: " + std::strerror(errno));
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
       ssize_t w = ::write(out.get(), buffer.data() + done, size_t(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) throw Refused("cannot write " + host + ": " + std::strerror(errno));
+      if (w <= 0) throw refusal("cannot write " + host + ": " + std::strerror(errno));
       done += w;
     }
     total += uint64_t(n);
   }
-  if (!out.close()) throw Refused("cannot write " + host + ": " + std::strerror(errno));
+  if (!out.close()) throw refusal("cannot write " + host + ": " + std::strerror(errno));
   s.print(Json::object().set("ok", true).set("path", host).set("bytes", total),
           "pulled " + std::to_string(total) + " bytes to " + host);
   return 0;
@@ -277,7 +277,7 @@ int files_mkdir(Session& s, Args& a) {
 }  // namespace
 
 int cmd_files(Session& s, Args& a) {
-  if (a.empty()) throw Usage(std::string("usage: cectl ") + kUsageText);
+  if (a.empty()) throw usage_error(std::string("usage: cectl ") + kUsageText);
   std::string sub = a[0];
   a.erase(a.begin());
   if (sub == "ls") return files_ls(s, a);
@@ -285,7 +285,7 @@ int cmd_files(Session& s, Args& a) {
   if (sub == "pull") return files_pull(s, a);
   if (sub == "rm") return files_rm(s, a);
   if (sub == "mkdir") return files_mkdir(s, a);
-  throw Usage("unknown files command " + sub + " (" + kUsageText + ")");
+  throw usage_error("unknown files command " + sub + " (" + kUsageText + ")");
 }
 
 }  // namespace cectl
