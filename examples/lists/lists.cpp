@@ -48,7 +48,8 @@ static void ScrollLinesTo(HWND hWnd, int nTop)
     if (nTop == si.nPos)
         return;
     SetScrollPos(hWnd, SB_VERT, nTop, TRUE);
-    InvalidateRect(hWnd, NULL, TRUE);
+    // The lines still shown move; only those coming into view are painted.
+    ScrollWindowEx(hWnd, 0, (si.nPos - nTop) * LineHeight(hWnd), NULL, NULL, NULL, NULL, SW_INVALIDATE | SW_ERASE);
     NKDbgPrintfW(_T("lists: lines from %d\r\n"), nTop + 1);
 }
 

@@ -1295,6 +1295,14 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
 BOOL WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
 BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
 BOOL WINAPI EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
+// Moves what shows in the rectangle (the client area when NULL) by (dx, dy), changing only the
+// pixels inside the clipping rectangle; the part left to paint (uncovered, or whose pixels did
+// not show) is told in the region and rectangle, and invalidated with SW_INVALIDATE. Returns
+// NULLREGION, SIMPLEREGION or COMPLEXREGION for that part, ERROR for a bad window.
+int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                          LPRECT prcUpdate, UINT flags);
+BOOL WINAPI ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcClip, HRGN hrgnUpdate,
+                     LPRECT lprcUpdate);
 
 // The caret: one per thread's queue, owned by a window, blinking on the device clock. Hidden
 // while its window paints.
