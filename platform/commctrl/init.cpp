@@ -32,9 +32,11 @@ void register_classes() {
     add(u"SysTabControl32", tab_window_proc(), nullptr);
     add(kSheetClass, sheet_window_proc(), GetSysColorBrush(COLOR_WINDOW));
     add(u"SysTreeView32", tree_window_proc(), nullptr);
+    add(u"ToolbarWindow32", bar_window_proc(), nullptr);
     ce::gwes::set_state_describer(WC_TABCONTROLW, describe_tabs);
     ce::gwes::set_state_describer(TRACKBAR_CLASSW, describe_trackbar);
     ce::gwes::set_state_describer(WC_TREEVIEWW, describe_tree);
+    ce::gwes::set_state_describer(TOOLBARCLASSNAMEW, describe_bar);
     ce::gwes::set_state_describer(reinterpret_cast<LPCWSTR>(kSheetClass), describe_sheet);
     ce::gwes::set_state_describer(PROGRESS_CLASSW, describe_progress);
   });

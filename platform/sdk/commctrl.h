@@ -1,5 +1,5 @@
-// Common controls: initialisation, image lists, the tree view, the progress bar, the trackbar, the
-// tab strip and property sheets.
+// Common controls: initialisation, image lists, the tree view, the command bar, the progress bar,
+// the trackbar, the tab strip and property sheets.
 #pragma once
 
 #include "windef.h"
@@ -247,6 +247,70 @@
 #define NM_KILLFOCUS (NM_FIRST - 8)
 #define INDEXTOSTATEIMAGEMASK(i) ((i) << 12)
 
+// The tool bar behind the command bar, its standard images and the command bar's adornments.
+#define TOOLBARCLASSNAMEW L"ToolbarWindow32"
+#define TOOLBARCLASSNAME TOOLBARCLASSNAMEW
+#define HINST_COMMCTRL ((HINSTANCE)-1)
+#define IDB_STD_SMALL_COLOR 0
+#define IDB_STD_LARGE_COLOR 1
+#define IDB_VIEW_SMALL_COLOR 4
+#define IDB_VIEW_LARGE_COLOR 5
+#define STD_CUT 0
+#define STD_COPY 1
+#define STD_PASTE 2
+#define STD_UNDO 3
+#define STD_REDOW 4
+#define STD_DELETE 5
+#define STD_FILENEW 6
+#define STD_FILEOPEN 7
+#define STD_FILESAVE 8
+#define STD_PRINTPRE 9
+#define STD_PROPERTIES 10
+#define STD_HELP 11
+#define STD_FIND 12
+#define STD_REPLACE 13
+#define STD_PRINT 14
+#define VIEW_LARGEICONS 0
+#define VIEW_SMALLICONS 1
+#define VIEW_LIST 2
+#define VIEW_DETAILS 3
+#define VIEW_SORTNAME 4
+#define VIEW_SORTSIZE 5
+#define VIEW_SORTDATE 6
+#define VIEW_SORTTYPE 7
+#define VIEW_PARENTFOLDER 8
+#define VIEW_NETCONNECT 9
+#define VIEW_NETDISCONNECT 10
+#define VIEW_NEWFOLDER 11
+#define CMDBAR_HELP 0x0001
+#define CMDBAR_OK 0x0002
+#define TB_ENABLEBUTTON (WM_USER + 1)
+#define TB_CHECKBUTTON (WM_USER + 2)
+#define TB_PRESSBUTTON (WM_USER + 3)
+#define TB_HIDEBUTTON (WM_USER + 4)
+#define TB_ISBUTTONENABLED (WM_USER + 9)
+#define TB_ISBUTTONCHECKED (WM_USER + 10)
+#define TB_ISBUTTONPRESSED (WM_USER + 11)
+#define TB_ISBUTTONHIDDEN (WM_USER + 12)
+#define TB_SETSTATE (WM_USER + 17)
+#define TB_GETSTATE (WM_USER + 18)
+#define TB_ADDBITMAP (WM_USER + 19)
+#define TB_DELETEBUTTON (WM_USER + 22)
+#define TB_GETBUTTON (WM_USER + 23)
+#define TB_BUTTONCOUNT (WM_USER + 24)
+#define TB_COMMANDTOINDEX (WM_USER + 25)
+#define TB_GETITEMRECT (WM_USER + 29)
+#define TB_BUTTONSTRUCTSIZE (WM_USER + 30)
+#define TB_SETBUTTONSIZE (WM_USER + 31)
+#define TB_SETBITMAPSIZE (WM_USER + 32)
+#define TB_AUTOSIZE (WM_USER + 33)
+#define TB_SETIMAGELIST (WM_USER + 48)
+#define TB_GETIMAGELIST (WM_USER + 49)
+#define TB_INSERTBUTTONW (WM_USER + 67)
+#define TB_INSERTBUTTON TB_INSERTBUTTONW
+#define TB_ADDBUTTONSW (WM_USER + 68)
+#define TB_ADDBUTTONS TB_ADDBUTTONSW
+
 // Image lists.
 #define ILC_MASK 0x0001
 #define ILC_COLOR 0x0000
@@ -421,6 +485,41 @@ typedef struct tagTVSORTCB {
 #define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)
 #define ImageList_LoadBitmap(hi, lpbmp, cx, cGrow, crMask) \
   ImageList_LoadImage(hi, lpbmp, cx, cGrow, crMask, IMAGE_BITMAP, 0)
+
+// Tool bar buttons and bitmaps, and the command bar.
+typedef struct _TBBUTTON {
+  int iBitmap;
+  int idCommand;
+  BYTE fsState;
+  BYTE fsStyle;
+  BYTE bReserved[2];
+  DWORD_PTR dwData;
+  INT_PTR iString;
+} TBBUTTON, *PTBBUTTON, *LPTBBUTTON;
+typedef const TBBUTTON* LPCTBBUTTON;
+
+typedef struct tagTBADDBITMAP {
+  HINSTANCE hInst;
+  UINT_PTR nID;
+} TBADDBITMAP, *LPTBADDBITMAP;
+
+#define CommandBar_AddButtons(hwnd, cbButtons, lpButtons) \
+  ((BOOL)SendMessageW((hwnd), TB_ADDBUTTONSW, (WPARAM)(cbButtons), (LPARAM)(LPCTBBUTTON)(lpButtons)))
+#define CommandBar_InsertButton(hwnd, iButton, lpButton) \
+  ((BOOL)SendMessageW((hwnd), TB_INSERTBUTTONW, (WPARAM)(iButton), (LPARAM)(LPCTBBUTTON)(lpButton)))
+#define CommandBar_Show(hwnd, fShow) ShowWindow((hwnd), (fShow) ? SW_SHOWNORMAL : SW_HIDE)
+#define CommandBar_Destroy(hwnd) DestroyWindow(hwnd)
+
+CE_BEGIN_DECLS
+// A command bar along the top of the parent's client area; its buttons and adornments send the
+// parent WM_COMMAND (the close adornment WM_CLOSE).
+HWND WINAPI CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar);
+int WINAPI CommandBar_AddBitmap(HWND hwndCB, HINSTANCE hInst, int idBitmap, int iNumImages, int iImageWidth,
+                                int iImageHeight);
+BOOL WINAPI CommandBar_AddAdornments(HWND hwndCB, DWORD dwFlags, DWORD dwReserved);
+int WINAPI CommandBar_Height(HWND hwndCB);
+BOOL WINAPI CommandBar_IsVisible(HWND hwndCB);
+CE_END_DECLS
 
 CE_BEGIN_DECLS
 HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);

@@ -83,6 +83,10 @@ std::vector<ArtworkFile> make_list() {
         {32514, "platform/coredll/gdi/res/question.ico", icon({16, 32, 64}, {}, alert(Alert::question))},
         {32515, "platform/coredll/gdi/res/exclamation.ico", icon({16, 32, 64}, {}, alert(Alert::warning))},
         {32516, "platform/coredll/gdi/res/asterisk.ico", icon({16, 32, 64}, {}, alert(Alert::information))},
+        {120, "platform/commctrl/res/std_small.bmp",
+         [] { return encode_bmp(to_rgba(draw_toolbar_strip(ToolbarImages::standard))); }},
+        {124, "platform/commctrl/res/view_small.bmp",
+         [] { return encode_bmp(to_rgba(draw_toolbar_strip(ToolbarImages::view))); }},
         {0, "emulator/screen/art/wait_indicator_32.bmp", wait_strip(32)},
         {0, "emulator/screen/art/wait_indicator_64.bmp", wait_strip(64)},
         // The emulator's desktop window (no resources: compiled into the front end).

@@ -37,6 +37,11 @@ Canvas draw_upright_battery(int size);
 enum class Alert { stop, question, warning, information };
 Canvas draw_alert(int size, Alert kind);
 
+// The common controls' standard small tool-bar images, 16 x 16 each in a row on light grey
+// (0xC0C0C0, which tool bars leave out): 15 for files and editing, 12 for views of a list.
+enum class ToolbarImages { standard, view };
+Canvas draw_toolbar_strip(ToolbarImages set);
+
 // The emulator's wait indicator: `frames` square frames of `size` pixels side by side, a ring
 // of coloured dots whose lead moves one dot clockwise each frame.
 Canvas draw_wait_indicator(int size, int frames);
