@@ -19,3 +19,6 @@ target_link_libraries(ce_handset_module INTERFACE ce_handset)
 target_compile_definitions(ce_handset_module INTERFACE ${CE_MODULE_DEFINES})
 list(TRANSFORM CE_MODULE_UNDEFINES PREPEND "-U" OUTPUT_VARIABLE ce_module_undefine_flags)
 target_compile_options(ce_handset_module INTERFACE ${ce_module_undefine_flags})
+# For handset modules the SDK is the system's headers, as with ce-c++: warnings are about the
+# module's own code, not about the casts in the SDK's message macros it uses as statements.
+target_include_directories(ce_handset_module SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/platform/sdk)

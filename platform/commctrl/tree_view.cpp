@@ -548,6 +548,19 @@ StateValue describe_tree(HWND tree) {
     StateValue row = StateValue::object().set("text", ce::to_utf8(item.text)).set("depth", s->model.depth(id));
     if (s->model.has_children(id)) row.set("expanded", item.expanded);
     if (checks) row.set("checked", (item.state >> 12 & 0xF) == 2);
+    // Where a script taps: the label and the box, in screen pixels, on the rows shown.
+    int index = s->model.visible_index(id);
+    if (index >= s->top && index < s->top + rows_shown(tree, *s)) {
+      HDC dc = GetDC(tree);
+      RowParts p = row_parts(tree, dc, *s, id);
+      ReleaseDC(tree, dc);
+      auto screen = [&](RECT r) {
+        MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return StateValue::ints({r.left, r.top, r.right, r.bottom});
+      };
+      row.set("rect", screen(p.label));
+      if (p.button.right > p.button.left) row.set("button", screen(p.button));
+    }
     rows.push(std::move(row.set("selected", id == s->caret)));
   }
   return StateValue::object().set("top", s->top).set("count", int(s->model.count())).set("rows", std::move(rows));

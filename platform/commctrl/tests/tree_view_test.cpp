@@ -367,10 +367,16 @@ TEST_F(TreeViewTest, SortCheckBoxesAndTheWindowTree) {
 
   std::string dump = ce::gwes::window_tree_text();
   EXPECT_NE(dump.find("SysTreeView32 id=9"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("{top=0 count=4 rows=[{text=\"top\" depth=0 expanded},{text=\"C\" depth=1},"
-                      "{text=\"b\" depth=1},{text=\"a\" depth=1 selected}]}"),
-            std::string::npos)
-      << dump;
+  // Each row shown with its label's rectangle in screen pixels, and its box's where it has one.
+  RECT r{};
+  TreeView_GetItemRect(t, a, &r, TRUE);
+  MapWindowPoints(t, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  std::string rect = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                     std::to_string(r.bottom) + "]";
+  EXPECT_NE(dump.find("{top=0 count=4 rows=[{text=\"top\" depth=0 expanded rect=["), std::string::npos) << dump;
+  EXPECT_NE(dump.find("] button=["), std::string::npos) << dump;
+  EXPECT_NE(dump.find("{text=\"C\" depth=1 rect=["), std::string::npos) << dump;
+  EXPECT_NE(dump.find("{text=\"a\" depth=1 rect=" + rect + " selected}]}"), std::string::npos) << dump;
 }
 
 TEST_F(TreeViewTest, PaintsLinesBoxesImagesAndTheSelection) {

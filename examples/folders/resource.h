@@ -1,0 +1,6 @@
+#define IDS_TITLE 1
+#define IDC_COMMANDBAR 100
+#define IDC_TREE 101
+#define IDM_NEWFOLDER 201
+#define IDM_DELETE 202
+#define IDM_DETAILS 203
