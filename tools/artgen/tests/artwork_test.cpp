@@ -106,6 +106,18 @@ const std::vector<Strip> kStrips = {
     {"emulator/screen/art/wait_indicator_64.bmp", 64},
 };
 
+// The common controls' standard tool-bar images: 16 x 16 cells in a row on light grey, 24 bits.
+struct ToolbarStrip {
+    int id;
+    const char* path;
+    int cells;
+};
+
+const std::vector<ToolbarStrip> kToolbarStrips = {
+    {120, "platform/commctrl/res/std_small.bmp", 15},
+    {124, "platform/commctrl/res/view_small.bmp", 12},
+};
+
 // The emulator's desktop window: pictures compiled into the front end, not resources.
 const std::vector<const char*> kFrameFiles = {
     "emulator/frontend/art/frame_body.bmp",
@@ -158,6 +170,7 @@ TEST(Artwork, CommittedFilesAreWhatTheGeneratorDraws) {
     for (const Group& g : kGroups) listed.insert(g.path);
     for (const Bar& b : kBars) listed.insert(b.path);
     for (const Strip& s : kStrips) listed.insert(s.path);
+    for (const ToolbarStrip& t : kToolbarStrips) listed.insert(t.path);
     for (const char* f : kFrameFiles) listed.insert(f);
     std::set<std::string> generated;
     for (const auto& f : artgen::artwork_files()) generated.insert(f.path);
@@ -175,6 +188,7 @@ TEST(Artwork, ResourceIdsNameTheirFiles) {
     std::map<int, std::string> expected;
     for (const Group& g : kGroups) expected[g.id] = g.path;
     for (const Bar& b : kBars) expected[b.id] = b.path;
+    for (const ToolbarStrip& t : kToolbarStrips) expected[t.id] = t.path;
     std::map<int, std::string> actual;
     for (const auto& f : artgen::artwork_files())
         if (f.id) actual[f.id] = f.path;
@@ -198,6 +212,32 @@ TEST(Artwork, WaitIndicatorFramesAreARingWhoseLeadMovesClockwise) {
             } else if (f == 1) {
                 EXPECT_GT(next, top) << s.path << ": the lead moves clockwise";
             }
+        }
+    }
+}
+
+// Each cell holds a picture of its own on the grey a tool bar leaves out, and the grey shows
+// round it: no two cells alike, none empty, none filling its square.
+TEST(Artwork, ToolbarStripsHoldOnePictureACellOnGrey) {
+    for (const ToolbarStrip& t : kToolbarStrips) {
+        SCOPED_TRACE(t.path);
+        const Picture p = read_bmp(committed(t.path));
+        ASSERT_EQ(p.width, 16 * t.cells);
+        ASSERT_EQ(p.height, 16);
+        EXPECT_EQ(p.bits, 24);
+        std::set<std::vector<std::array<std::uint8_t, 4>>> seen;
+        for (int cell = 0; cell < t.cells; ++cell) {
+            std::vector<std::array<std::uint8_t, 4>> pixels;
+            int drawn = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 16 * cell; x < 16 * cell + 16; ++x) {
+                    const auto& px = p.at(x, y);
+                    pixels.push_back(px);
+                    drawn += !(px[0] == 0xC0 && px[1] == 0xC0 && px[2] == 0xC0);
+                }
+            EXPECT_GT(drawn, 20) << "cell " << cell;
+            EXPECT_LT(drawn, 256) << "cell " << cell;
+            EXPECT_TRUE(seen.insert(pixels).second) << "cell " << cell << " repeats another";
         }
     }
 }
