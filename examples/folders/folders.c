@@ -104,7 +104,7 @@ static BOOL OnCreate(HWND hwnd, LPCREATESTRUCT lpcs)
 
     GetClientRect(hwnd, &rc);
     g_hwndTree = CreateWindow(WC_TREEVIEW, NULL,
-                              WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
                                   TVS_SHOWSELALWAYS,
                               0, cy, rc.right, rc.bottom - cy, hwnd, (HMENU)IDC_TREE, g_hInst, NULL);
     if (!g_hwndTree)

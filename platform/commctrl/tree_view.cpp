@@ -3,6 +3,7 @@
 // expands or collapses it; the arrow keys move the selection, left collapses or goes to the
 // parent and right expands or goes to the first child. The parent hears of selection,
 // expansion and deletion through WM_NOTIFY, and may refuse a change of selection or expansion.
+// With WS_VSCROLL its scroll bar shows and moves the rows.
 #include <algorithm>
 #include <cstring>
 
@@ -68,9 +69,36 @@ void clamp_top(HWND hwnd, TreeState& s) {
   s.top = std::max(0, std::min(s.top, count - rows_shown(hwnd, s)));
 }
 
+// With WS_VSCROLL the bar shows the rows: all of them its range, those shown its page.
+void sync_scroll_bar(HWND hwnd, TreeState& s) {
+  if (!s.wants_bar || s.syncing_bar) return;
+  s.syncing_bar = true;  // the bar coming or going resizes the window, which comes back here
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, int(s.model.visible().size()) - 1),
+                UINT(rows_shown(hwnd, s)), s.top, 0};
+  SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+  s.syncing_bar = false;
+}
+
 void redraw(HWND hwnd, TreeState& s) {
   clamp_top(hwnd, s);
+  sync_scroll_bar(hwnd, s);
   InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void scroll(HWND hwnd, TreeState& s, WPARAM wp) {
+  int rows = rows_shown(hwnd, s);
+  switch (LOWORD(wp)) {
+    case SB_LINEUP: s.top -= 1; break;
+    case SB_LINEDOWN: s.top += 1; break;
+    case SB_PAGEUP: s.top -= rows; break;
+    case SB_PAGEDOWN: s.top += rows; break;
+    case SB_TOP: s.top = 0; break;
+    case SB_BOTTOM: s.top = int(s.model.visible().size()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: s.top = int(HIWORD(wp)); break;
+    default: return;
+  }
+  redraw(hwnd, s);
 }
 
 // Scrolls so that a visible item's row is whole in the window.
@@ -362,6 +390,9 @@ LRESULT tree_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto created = store().create(hwnd);
     HDC dc = GetDC(nullptr);
     created->indent = MulDiv(19, GetDeviceCaps(dc, LOGPIXELSX), 96);
+    // The bar hides (taking WS_VSCROLL away) while every row fits, and comes back when not.
+    DWORD style = DWORD(reinterpret_cast<const CREATESTRUCTW*>(lp)->style);
+    created->wants_bar = (style & WS_VSCROLL) && !(style & TVS_NOSCROLL);
     ReleaseDC(nullptr, dc);
   }
   auto held = store().find(hwnd);
@@ -411,6 +442,9 @@ LRESULT tree_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_KEYDOWN:
       key(hwnd, s, wp);
+      return 0;
+    case WM_VSCROLL:
+      scroll(hwnd, s, wp);
       return 0;
     case TVM_INSERTITEMW:
       return reinterpret_cast<LRESULT>(insert_item(hwnd, s, reinterpret_cast<const TVINSERTSTRUCTW*>(lp)));

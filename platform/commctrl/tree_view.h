@@ -24,6 +24,8 @@ struct TreeState {
   ItemId last_tap = 0;
   DWORD last_tap_time = 0;
   bool pressed = false;  // a tap began in the window
+  bool wants_bar = false;  // made with WS_VSCROLL
+  bool syncing_bar = false;
 };
 
 inline HTREEITEM to_handle(ItemId id) { return reinterpret_cast<HTREEITEM>(uintptr_t(id)); }

@@ -337,6 +337,24 @@ TEST_F(TreeViewTest, ScrollsToKeepTheSelectionShown) {
   EXPECT_EQ(TreeView_GetFirstVisible(t), items[20 - rows]) << "never scrolled past the last row";
   EXPECT_TRUE(TreeView_EnsureVisible(t, items[0]));
   EXPECT_EQ(TreeView_GetFirstVisible(t), items[0]);
+  // The scroll bar shows the rows and moves them.
+  HWND scrolled = tree(WS_VSCROLL, 60);
+  for (int i = 0; i < 20; ++i) add(scrolled, TVI_ROOT, (L"Row " + std::to_wstring(i)).c_str());
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(scrolled, SB_VERT, &si));
+  int shown = int(TreeView_GetVisibleCount(scrolled));
+  EXPECT_EQ(si.nMax, 19);
+  EXPECT_EQ(int(si.nPage), shown);
+  EXPECT_EQ(si.nPos, 0);
+  SendMessageW(scrolled, WM_VSCROLL, SB_LINEDOWN, 0);
+  SendMessageW(scrolled, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(GetScrollPos(scrolled, SB_VERT), 1 + shown);
+  EXPECT_EQ(text(scrolled, TreeView_GetFirstVisible(scrolled)), L"Row " + std::to_wstring(1 + shown));
+  SendMessageW(scrolled, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), 0);
+  EXPECT_EQ(GetScrollPos(scrolled, SB_VERT), 20 - shown) << "never past the last row";
+  SendMessageW(scrolled, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(TreeView_GetFirstVisible(scrolled), TreeView_GetRoot(scrolled));
+
   EXPECT_EQ(TreeView_SetItemHeight(t, 30), h);
   EXPECT_EQ(TreeView_GetItemHeight(t), 30);
   EXPECT_EQ(TreeView_GetVisibleCount(t), 2u);
