@@ -389,6 +389,30 @@ TEST_F(EditTest, ColoursComeFromTheParentByState) {
   EXPECT_EQ(asked(off), UINT(WM_CTLCOLORSTATIC));
 }
 
+TEST_F(EditTest, AlignmentAndMarginsPlaceTheText) {
+  // "ab" in a box much wider than it: left starts at the margin, right ends at the other one,
+  // centre halves the room.
+  HWND left = make(ES_LEFT, L"ab", 120);
+  RECT area{};
+  SendMessageW(left, EM_GETRECT, 0, LPARAM(&area));
+  const int x_left = SHORT(LOWORD(SendMessageW(left, EM_POSFROMCHAR, 0, 0)));
+  const int width = SHORT(LOWORD(SendMessageW(left, EM_POSFROMCHAR, 2, 0))) - x_left;
+  EXPECT_EQ(x_left, area.left);
+  DestroyWindow(left);
+  HWND right = make(ES_RIGHT, L"ab", 120);
+  EXPECT_EQ(SHORT(LOWORD(SendMessageW(right, EM_POSFROMCHAR, 2, 0))), area.right);
+  DestroyWindow(right);
+  HWND centre = make(ES_CENTER, L"ab", 120);
+  EXPECT_EQ(SHORT(LOWORD(SendMessageW(centre, EM_POSFROMCHAR, 0, 0))), area.left + (area.right - area.left - width) / 2);
+
+  SendMessageW(centre, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(10, 20));
+  EXPECT_EQ(SendMessageW(centre, EM_GETMARGINS, 0, 0), MAKELONG(10, 20));
+  RECT narrowed{};
+  SendMessageW(centre, EM_GETRECT, 0, LPARAM(&narrowed));
+  EXPECT_EQ(narrowed.left, 10);
+  EXPECT_EQ(narrowed.right, area.right + 1 - 20);
+}
+
 TEST_F(EditTest, DialogCodes) {
   HWND single = make(0);
   HWND multi = make(ES_MULTILINE);
