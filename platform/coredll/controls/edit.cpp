@@ -221,6 +221,11 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const EditLine& l = s.lines[wp];
       return copy_out(std::u16string_view(s.model.text()).substr(l.start, l.length), cap, lp, false);
     }
+    case EM_SCROLL: {
+      // Lines, pages or the ends, as the bar does; a single-line edit has nothing to scroll.
+      if (!(GetWindowLongW(hwnd, GWL_STYLE) & ES_MULTILINE) || wp > SB_PAGEDOWN) return FALSE;
+      return MAKELRESULT(WORD(SHORT(scroll_by_bar(hwnd, s, WORD(wp)))), TRUE);
+    }
     case EM_SCROLLCARET:
       if (scroll_to_caret(hwnd, s, false)) InvalidateRect(hwnd, nullptr, TRUE);
       place_caret(hwnd, s);

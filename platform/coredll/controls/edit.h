@@ -28,7 +28,7 @@ struct EditState {
   int scroll_x = 0;
   // The layout of the text as shown, made again after each change (lay_out).
   std::vector<int> advances;
-  std::vector<EditLine> lines;
+  std::vector<EditLine> lines{EditLine{}};  // never empty
   int line_height = 13;
 };
 
@@ -55,8 +55,9 @@ void place_caret(HWND edit, const EditState& s);
 // The vertical scroll bar of a WS_VSCROLL edit follows the lines and the first one shown; it
 // stays (disabled) when everything fits, so the text area keeps its width.
 void sync_scroll_bar(HWND edit, const EditState& s);
-// WM_VSCROLL: scrolls by the bar's request (SB_* code) without moving the caret.
-void scroll_by_bar(HWND edit, EditState& s, WORD request);
+// WM_VSCROLL and EM_SCROLL: scrolls by the request (SB_* code) without moving the caret;
+// returns how many lines the view moved (negative: up).
+int scroll_by_bar(HWND edit, EditState& s, WORD request);
 void paint_edit(HWND edit, HDC hdc, const EditState& s);
 
 // After the text changed: lays it out again, scrolls to the caret, repaints, puts the text the

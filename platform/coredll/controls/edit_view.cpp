@@ -156,7 +156,7 @@ void sync_scroll_bar(HWND edit, const EditState& s) {
   SetScrollInfo(edit, SB_VERT, &si, TRUE);
 }
 
-void scroll_by_bar(HWND edit, EditState& s, WORD request) {
+int scroll_by_bar(HWND edit, EditState& s, WORD request) {
   const int page = visible_lines(edit, s);
   const int last_top = std::max(0, int(s.lines.size()) - page);
   int first = s.first_line;
@@ -173,15 +173,17 @@ void scroll_by_bar(HWND edit, EditState& s, WORD request) {
       if (GetScrollInfo(edit, SB_VERT, &si)) first = si.nTrackPos;
       break;
     }
-    default: return;
+    default: return 0;
   }
   first = std::clamp(first, 0, last_top);
-  if (first == s.first_line) return;
+  const int moved = first - s.first_line;
+  if (moved == 0) return 0;
   s.first_line = first;
   sync_scroll_bar(edit, s);
   place_caret(edit, s);
   InvalidateRect(edit, nullptr, TRUE);
   notify_parent(edit, EN_VSCROLL);
+  return moved;
 }
 
 void place_caret(HWND edit, const EditState& s) {

@@ -288,6 +288,9 @@ TEST_F(EditTest, AVerticalScrollBarFollowsTheLinesAndScrollsThem) {
   EXPECT_EQ(commands(), (Commands{{kId, EN_VSCROLL}}));
   SendMessageW(e, WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 8 - page);
+  SendMessageW(e, EM_SCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(SendMessageW(e, EM_SCROLL, SB_LINEDOWN, 0), MAKELRESULT(1, TRUE));
+  EXPECT_EQ(SendMessageW(e, EM_SCROLL, SB_TOP, 0), FALSE);  // lines and pages only
   SendMessageW(e, WM_VSCROLL, SB_PAGEDOWN, 0);  // no further than the last page
   EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 8 - page);
   GetScrollInfo(e, SB_VERT, &si);
