@@ -75,6 +75,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
   }
   bool hiding = false, showing = false;
   bool top_level = false;
+  bool client_resized = false;
   {
     Lock lock(s.mutex);
     Window* w = find_locked(hWnd);
@@ -84,6 +85,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     Region old_area = was_visible ? Region(window_rect_screen_locked(w)) : Region();
     if (!(sized || (uFlags & SWP_FRAMECHANGED))) client = rect_offset(w->client, target.left - old_rect.left, target.top - old_rect.top);
     w->rect = target;
+    client_resized = (client.right - client.left) != (w->client.right - w->client.left) ||
+                     (client.bottom - client.top) != (w->client.bottom - w->client.top);
     w->client = client;
     bool restacked = !(uFlags & SWP_NOZORDER) && restack_locked(w, wp.hwndInsertAfter);
     if ((uFlags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
@@ -106,7 +109,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     }
     publish_locked(w);
     if (!moved) wp.flags |= SWP_NOMOVE;
+    // A new frame (a scroll bar shown or hidden) can resize the client area alone: the window
+    // hears of that size as of any other.
     if (!sized) wp.flags |= SWP_NOSIZE;
+    if (client_resized) wp.flags &= ~UINT(SWP_NOSIZE);
     wp.x = target.left;
     wp.y = target.top;
     wp.cx = target.right - target.left;

@@ -130,6 +130,27 @@ TEST_F(ScrollBars, TheRangeShowsHidesOrDisablesTheBar) {
   EXPECT_EQ(client_width(), 100);
 }
 
+TEST_F(ScrollBars, TheWindowHearsOfTheClientSizeItsBarTakesAndGivesBack) {
+  HWND plain = CreateWindowExW(0, L"scrolled", nullptr, WS_VISIBLE, 0, 30, 100, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+  auto widths = [&] {
+    std::vector<int> out;
+    for (const auto& m : rec.messages())
+      if (m.hwnd == plain && m.message == WM_SIZE) out.push_back(LOWORD(m.lp));
+    return out;
+  };
+  rec.clear();
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, 49, 10, 0, 0};
+  SetScrollInfo(plain, SB_VERT, &si, TRUE);
+  si.nPage = 50;
+  SetScrollInfo(plain, SB_VERT, &si, TRUE);
+  EXPECT_EQ(widths(), (std::vector<int>{100 - GetSystemMetrics(SM_CXVSCROLL), 100}));
+  // A new frame that leaves the client area as it was says nothing.
+  rec.clear();
+  SetWindowPos(plain, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(widths().empty());
+}
+
 TEST_F(ScrollBars, BadRequestsAreRefusedAndChangeNothing) {
   SCROLLINFO si{sizeof si - 8, SIF_ALL};
   EXPECT_EQ(SetScrollInfo(w, SB_VERT, &si, TRUE), 0);
