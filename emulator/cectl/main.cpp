@@ -69,8 +69,11 @@ struct Globals {
 
 // --json counts for errors in the options too, wherever it stands among them.
 bool wants_json(int argc, char** argv) {
-  for (int i = 1; i < argc && std::string_view(argv[i]).starts_with("--"); ++i)
-    if (std::string_view(argv[i]) == "--json") return true;
+  for (int i = 1; i < argc && std::string_view(argv[i]).starts_with("--"); ++i) {
+    const std::string_view opt = argv[i];
+    if (opt == "--json") return true;
+    if (opt == "--device" || opt == "--socket" || opt == "--timeout") ++i;  // its value
+  }
   return false;
 }
 

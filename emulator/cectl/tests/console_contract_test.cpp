@@ -114,6 +114,10 @@ TEST_F(Console, EveryFailureHasItsExitCodeAndOneJsonObjectNamingItsSubject) {
     if (!c.subject.empty()) EXPECT_NE(got.out.find(c.subject), std::string::npos) << what << ": " << got.out;
     EXPECT_NE(got.err.find(c.says), std::string::npos) << what << ": " << got.err;
   }
+  // --json counts for a mistake in the options before it.
+  Ran early = cectl({"--timeout", "x", "--json", "status"});
+  EXPECT_EQ(early.status, 2);
+  EXPECT_EQ(early.out, "{\"error\":\"--timeout \\\"x\\\" is not a number\",\"code\":2}\n");
   // wait and run --wait both end with the program's own exit code.
   Ran waited = cectl({"--json", "wait", e});
   EXPECT_EQ(waited.status, 9);
