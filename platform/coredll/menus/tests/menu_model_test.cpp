@@ -10,6 +10,16 @@
 
 namespace {
 
+MENUITEMINFOW info(UINT mask, UINT type = 0, UINT state = 0, UINT id = 0) {
+  MENUITEMINFOW mii{};
+  mii.cbSize = sizeof mii;
+  mii.fMask = mask;
+  mii.fType = type;
+  mii.fState = state;
+  mii.wID = id;
+  return mii;
+}
+
 // A menu written as text: each item "text=id" with a state mark (* checked, ~ grayed, o radio),
 // "-" for a separator, "text>[...]" for a submenu.
 std::string describe(HMENU menu) {
@@ -17,7 +27,7 @@ std::string describe(HMENU menu) {
   int n = GetMenuItemCount(menu);
   for (int i = 0; i < n; ++i) {
     if (i) out += " ";
-    MENUITEMINFOW mii{sizeof mii, MIIM_TYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU};
+    MENUITEMINFOW mii = info(MIIM_TYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU);
     wchar_t buf[64];
     mii.dwTypeData = buf;
     mii.cch = 64;
@@ -78,13 +88,13 @@ TEST_F(MenuModel, EditsByCommandAndByPosition) {
       {"delete by position", [](HMENU m, HMENU) { return DeleteMenu(m, 2, MF_BYPOSITION); }, "a=1 b>[c=3 d=4]"},
       {"remove a popup", [](HMENU m, HMENU) { return RemoveMenu(m, 1, MF_BYPOSITION); }, "a=1 e=5"},
       {"set item info", [](HMENU m, HMENU) {
-         MENUITEMINFOW mii{sizeof mii, MIIM_ID | MIIM_STATE | MIIM_TYPE, MFT_STRING, MFS_GRAYED, 6};
+         MENUITEMINFOW mii = info(MIIM_ID | MIIM_STATE | MIIM_TYPE, MFT_STRING, MFS_GRAYED, 6);
          mii.dwTypeData = const_cast<LPWSTR>(L"f");
          return SetMenuItemInfoW(m, 5, FALSE, &mii);
        },
        "a=1 b>[c=3 d=4] f=6~"},
       {"insert item info", [](HMENU m, HMENU) {
-         MENUITEMINFOW mii{sizeof mii, MIIM_ID | MIIM_TYPE, MFT_STRING, 0, 7};
+         MENUITEMINFOW mii = info(MIIM_ID | MIIM_TYPE, MFT_STRING, 0, 7);
          mii.dwTypeData = const_cast<LPWSTR>(L"g");
          return InsertMenuItemW(m, 0, TRUE, &mii);
        },
@@ -113,7 +123,8 @@ TEST_F(MenuModel, EditsOfMissingItemsFailAndChangeNothing) {
       {"a submenu that is no menu", [&] { return AppendMenuW(menu, MF_POPUP, 0x1234, L"x"); }, ERROR_INVALID_MENU_HANDLE},
       {"owner-drawn items", [&] { return AppendMenuW(menu, MF_OWNERDRAW, 9, nullptr); }, ERROR_NOT_SUPPORTED},
       {"a record too small", [&] {
-         MENUITEMINFOW mii{sizeof mii - 4, MIIM_ID};
+         MENUITEMINFOW mii = info(MIIM_ID);
+         mii.cbSize -= 4;
          return SetMenuItemInfoW(menu, 1, FALSE, &mii);
        },
        ERROR_INVALID_PARAMETER},
@@ -170,7 +181,7 @@ TEST_F(MenuModel, DestroyedHandlesNameNothing) {
 }
 
 TEST_F(MenuModel, ItemInfoTellsTheTextLengthAndCutsItToTheBuffer) {
-  MENUITEMINFOW mii{sizeof mii, MIIM_TYPE};
+  MENUITEMINFOW mii = info(MIIM_TYPE);
   EXPECT_TRUE(GetMenuItemInfoW(menu, 1, TRUE, &mii));
   EXPECT_EQ(mii.cch, 1u);
   AppendMenuW(menu, MF_STRING, 6, L"longer text");
