@@ -330,12 +330,42 @@
 #define ILD_MASK 0x0010
 #define ILD_IMAGE 0x0020
 
+// Tool bar button messages, which the soft-key menu bar takes for its keys.
+#define TB_ENABLEBUTTON (WM_USER + 1)
+#define TB_GETBUTTONINFOW (WM_USER + 63)
+#define TB_SETBUTTONINFOW (WM_USER + 64)
+#define TB_GETBUTTONINFO TB_GETBUTTONINFOW
+#define TB_SETBUTTONINFO TB_SETBUTTONINFOW
+#define TBIF_IMAGE 0x00000001
+#define TBIF_TEXT 0x00000002
+#define TBIF_STATE 0x00000004
+#define TBIF_STYLE 0x00000008
+#define TBIF_LPARAM 0x00000010
+#define TBIF_COMMAND 0x00000020
+#define TBIF_SIZE 0x00000040
+#define TBIF_BYINDEX 0x80000000
+
 #ifndef RC_INVOKED
 
 typedef struct tagINITCOMMONCONTROLSEX {
   DWORD dwSize;
   DWORD dwICC;
 } INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
+
+typedef struct {
+  UINT cbSize;
+  DWORD dwMask;
+  int idCommand;
+  int iImage;
+  BYTE fsState;
+  BYTE fsStyle;
+  WORD cx;
+  DWORD_PTR lParam;
+  LPWSTR pszText;
+  int cchText;
+} TBBUTTONINFOW, *LPTBBUTTONINFOW;
+typedef TBBUTTONINFOW TBBUTTONINFO;
+typedef LPTBBUTTONINFOW LPTBBUTTONINFO;
 
 typedef struct tagPBRANGE {
   int iLow;

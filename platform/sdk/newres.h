@@ -7,7 +7,7 @@
 
 #ifdef RC_INVOKED
 // A menu-bar resource is raw data: its menu's id and count of buttons, then each button's image,
-// command, state, style, text id, and the popup it opens (NOMENU for none).
+// command, state, style, text id, a zero, and the popup of the menu it opens (NOMENU for none).
 #define SHMENUBAR RCDATA
 #endif
 

@@ -115,7 +115,7 @@ TEST_F(ShellTest, BadMenuBarRequestsFail) {
       {"short size", sizeof(SHMENUBARINFO) - 4, w, SHCMBF_EMPTYBAR, 0, ERROR_INVALID_PARAMETER},
       {"no parent", sizeof(SHMENUBARINFO), nullptr, SHCMBF_EMPTYBAR, 0, ERROR_INVALID_WINDOW_HANDLE},
       {"unknown flag", sizeof(SHMENUBARINFO), w, SHCMBF_EMPTYBAR | 0x100, 0, ERROR_INVALID_PARAMETER},
-      {"bar resource", sizeof(SHMENUBARINFO), w, 0, 100, ERROR_NOT_SUPPORTED},
+      {"no bar resource", sizeof(SHMENUBARINFO), w, 0, 100, ERROR_RESOURCE_DATA_NOT_FOUND},
   };
   for (const Case& c : cases) {
     SHMENUBARINFO mb = bar_info(c.parent, c.flags);

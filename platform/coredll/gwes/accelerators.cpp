@@ -1,6 +1,6 @@
 // Accelerator tables: LoadAcceleratorsW (an ACCELERATORS resource), CreateAcceleratorTableW,
 // DestroyAcceleratorTable, and TranslateAcceleratorW, which turns a key of a table into the
-// WM_COMMAND of its command.
+// WM_COMMAND of its command, unless the window's menu bar has that command grayed.
 #include <windows.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "coredll/gwes/state.h"
 #include "coredll/modules/resources.h"
 
 namespace {
@@ -130,6 +131,11 @@ int WINAPI TranslateAcceleratorW(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
     }
   }
   if (!found) return 0;
+  // The key is the command's even when its menu item is grayed: then it does nothing.
+  if (HMENU menu = ce::gwes::window_menu(hWnd)) {
+    UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+    if (state != 0xFFFFFFFF && (state & (MF_GRAYED | MF_DISABLED))) return 1;
+  }
   SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(command, 1), 0);
   return 1;
 }

@@ -62,6 +62,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
   }
   if (!lpMsg->hwnd) return 0;
   WNDPROC proc;
+  HWND target = lpMsg->hwnd;
   {
     Lock lock(state().mutex);
     Window* w = find_locked(lpMsg->hwnd);
@@ -70,9 +71,15 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
       SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
       return 0;
     }
+    bool soft_key = (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_KEYUP) &&
+                    (lpMsg->wParam == VK_F1 || lpMsg->wParam == VK_F2);
+    if (HWND bar = soft_key ? soft_key_target_locked(w) : nullptr) {
+      target = bar;
+      w = find_locked(bar);
+    }
     proc = w->proc;
   }
-  return call_procedure(proc, lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam, CallOrigin::Posted);
+  return call_procedure(proc, target, lpMsg->message, lpMsg->wParam, lpMsg->lParam, CallOrigin::Posted);
 }
 
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -185,6 +185,8 @@ struct State {
   std::bitset<256> keys_down;  // hardware keys held down, for GetKeyState
 
   std::map<std::u16string, StateDescriber> describers;  // class name (upper case) -> describer
+  std::map<HWND, HWND> soft_key_targets;                // window -> the menu bar taking its soft keys
+  std::map<HWND, HMENU> window_menus;                   // window -> its menu bar's menu
 
   Caret caret;
   UINT caret_blink_ms = 500;
@@ -205,6 +207,11 @@ Window* find_locked(HWND h);
 std::shared_ptr<Window> share_locked(HWND h);
 // Whether the handle carries this process's tag (a window of another process otherwise).
 bool is_local_handle(HWND h);
+
+// The menu bar that takes the soft keys pressed in `w` (set_soft_key_target), or null.
+HWND soft_key_target_locked(Window* w);
+// The menu of `hwnd`'s menu bar, or of the nearest window around it that has one; null for none.
+HMENU window_menu(HWND hwnd);
 
 // Threads.
 ThreadQueue& current_queue_locked();

@@ -42,6 +42,14 @@ RECT work_area();
 // process goes.
 void set_menu_bar_height(HWND bar, int height);
 
+// While `target` (a menu bar) is set for `owner`, the soft keys (WM_KEYDOWN and WM_KEYUP of
+// VK_F1 and VK_F2) dispatched to the owner or any window inside it go to the target instead; a
+// null target gives them back.
+void set_soft_key_target(HWND owner, HWND target);
+// The menu of `owner`'s menu bar (null: none): TranslateAcceleratorW sends no command that is
+// grayed or disabled in it.
+void set_window_menu(HWND owner, HMENU menu);
+
 // The display turned (the device's screen already has its new size): the screen surface takes
 // that size; maximised top-level windows take the new work area, and windows that filled the
 // old screen or the old work area the new one; then every top-level window of the process is
