@@ -140,6 +140,12 @@ int cmd_ok(Session& s, Args& a);
 int cmd_screenshot(Session& s, Args& a);
 int cmd_files(Session& s, Args& a);
 int cmd_map(Session& s, Args& a);
+// A stroke that stays down: down, the time held (on the device's clock), up.
+int cmd_hold(Session& s, Args& a);
+// A tap at a point of the screen, checked against its size (cmd_screen.cpp).
+void tap_at(Session& s, int x, int y);
+// Picks an item of the open menu, or of a soft key's menu (cmd_menu.cpp).
+int cmd_menu(Session& s, Args& a);
 
 // Waiting for a condition instead of sleeping (cmd_wait.cpp); 124 when the time ran out.
 int cmd_wait_window(Session& s, Args& a);

@@ -60,9 +60,12 @@ struct KeyName {
   const char* name;
   uint32_t vk;
 };
-constexpr KeyName kKeys[] = {{"left", 0x25}, {"right", 0x27}, {"up", 0x26},  {"down", 0x28},
-                             {"action", 0x0D}, {"escape", 0x1B}, {"tab", 0x09},
-                             {"soft-left", 0x70}, {"soft-right", 0x71}};
+constexpr KeyName kKeys[] = {{"left", 0x25},      {"right", 0x27},      {"up", 0x26},        {"down", 0x28},
+                             {"action", 0x0D},    {"escape", 0x1B},     {"tab", 0x09},       {"soft-left", 0x70},
+                             {"soft-right", 0x71}, {"softkey1", 0x70},  {"softkey2", 0x71}};
+
+// How long `hold` keeps the stylus down unless told: past the long tap-and-hold of the shell.
+constexpr uint64_t kHoldMs = 1200;
 
 }  // namespace
 
@@ -71,12 +74,32 @@ int cmd_down(Session& s, Args& a) { return stroke_command(s, a, "down X Y", {Sty
 int cmd_move(Session& s, Args& a) { return stroke_command(s, a, "move X Y", {StylusStep::Move}); }
 int cmd_up(Session& s, Args& a) { return stroke_command(s, a, "up X Y", {StylusStep::Up}); }
 
+void tap_at(Session& s, int x, int y) {
+  Point p = on_screen(s, std::to_string(x), std::to_string(y));
+  stylus(s, StylusStep::Down, p);
+  stylus(s, StylusStep::Up, p);
+}
+
+int cmd_hold(Session& s, Args& a) {
+  const char* usage = "hold X Y [--ms N]";
+  auto ms_text = take_option(a, "--ms");
+  uint64_t ms = ms_text ? parse_ranged(*ms_text, "--ms", 60 * 60 * 1000) : kHoldMs;
+  expect_count(a, 2, 2, usage);
+  Point p = on_screen(s, a[0], a[1]);
+  stylus(s, StylusStep::Down, p);
+  transport::call<wire::Method::ClockAdvance>(s.client(), ms);  // a real clock sleeps that long
+  stylus(s, StylusStep::Up, p);
+  s.done();
+  return 0;
+}
+
 int cmd_key(Session& s, Args& a) {
-  expect_count(a, 1, 1, "key left|right|up|down|action|escape|tab|soft-left|soft-right");
+  const char* names = "left, right, up, down, action, escape, tab, soft-left (softkey1) or soft-right (softkey2)";
+  expect_count(a, 1, 1, "key left|right|up|down|action|escape|tab|soft-left|soft-right|softkey1|softkey2");
   const KeyName* key = nullptr;
   for (const KeyName& k : kKeys)
     if (a[0] == k.name) key = &k;
-  if (!key) throw usage_error("key " + a[0] + ": left, right, up, down, action, escape, tab, soft-left or soft-right");
+  if (!key) throw usage_error("key " + a[0] + ": " + names);
   on_screen<wire::Method::ScreenKey>(s, key->vk);
   s.done();
   return 0;

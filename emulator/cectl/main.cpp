@@ -33,9 +33,10 @@ const char* const kUsage =
     "  display get | display rotate 0|90|180|270 | display refuse on|off | oem get | oem set TEXT\n"
     "  windows | send HWND MSG [WPARAM [LPARAM]] | post HWND MSG [WPARAM [LPARAM]]\n"
     "  log [--follow] [--since N] | events | launches\n"
-    "  tap X Y | down X Y | move X Y | up X Y | ok\n"
-    "  key left|right|up|down|action|escape|tab|soft-left|soft-right\n"
+    "  tap X Y | down X Y | move X Y | up X Y | hold X Y [--ms N] | ok\n"
+    "  key left|right|up|down|action|escape|tab|soft-left|soft-right|softkey1|softkey2\n"
     "  type TEXT   (as the input panel types; \\n a line break, \\b a backspace)\n"
+    "  menu ITEM-TEXT\n"
     "  screenshot FILE.png | map add DEVICE-PATH HOST-PATH | map list\n"
     "  wait-window [--pid P] [--class C] [--text T] [--gone] [--timeout S]\n"
     "  wait-log TEXT [--since N] [--timeout S] | idle [--timeout S]\n"
@@ -54,6 +55,7 @@ const std::map<std::string, Command>& commands() {
       {"send", cmd_send},     {"post", cmd_post},       {"tap", cmd_tap},         {"down", cmd_down},
       {"move", cmd_move},     {"up", cmd_up},           {"key", cmd_key}, {"type", cmd_type},         {"ok", cmd_ok},
       {"screenshot", cmd_screenshot}, {"map", cmd_map},
+      {"hold", cmd_hold},     {"menu", cmd_menu},
       {"wait-window", cmd_wait_window}, {"wait-log", cmd_wait_log}, {"idle", cmd_idle},
       {"files", cmd_files},
   };

@@ -4,6 +4,7 @@
 
 #include "windef.h"
 #include "regext.h"
+#include "winuser.h"
 
 #define SHCMBF_EMPTYBAR 0x0001
 #define SHCMBF_HIDDEN 0x0002
@@ -23,6 +24,21 @@
 
 // The menu-bar resources' "no menu" entry.
 #define NOMENU 0xFFFF
+
+// Messages to a menu bar: a soft key's menu by the key's command (lParam) and the bar's menu.
+// SHCMBM_SETSUBMENU gives the key with command wParam the menu lParam and returns the one it had.
+// The bar also takes TB_ENABLEBUTTON and TB_GETBUTTONINFOW/TB_SETBUTTONINFOW for its soft keys
+// (commctrl.h): a key is named by its command, or by its position with TBIF_BYINDEX.
+#define SHCMBM_SETSUBMENU (WM_USER + 400)
+#define SHCMBM_GETSUBMENU (WM_USER + 401)
+#define SHCMBM_GETMENU (WM_USER + 402)
+
+// Tap and hold (SHRecognizeGesture).
+#define SHRG_RETURNCMD 0x00000001
+#define SHRG_NOTIFYPARENT 0x00000002
+#define SHRG_LONGDELAY 0x00000008
+#define SHRG_NOANIMATION 0x00000010
+#define GN_CONTEXTMENU 1000
 
 #ifndef RC_INVOKED
 
@@ -65,8 +81,29 @@ typedef struct tagSHACTIVATEINFO {
 } SHACTIVATEINFO, *PSHACTIVATEINFO;
 #define SHA_INPUTDIALOG 0x00000001
 
+// A tap and hold to recognise: the window and where the stylus went down in its client area.
+typedef struct tagSHRGI {
+  DWORD cbSize;
+  HWND hwndClient;
+  POINT ptDown;
+  DWORD dwFlags;
+} SHRGINFO, *PSHRGINFO;
+
+// What WM_NOTIFY carries to the parent with SHRG_NOTIFYPARENT (hdr.code GN_CONTEXTMENU, the
+// point in screen coordinates).
+typedef struct tagNMRGINFO {
+  NMHDR hdr;
+  POINT ptAction;
+  DWORD dwItemSpec;
+} NMRGINFO, *PNMRGINFO;
+
 CE_BEGIN_DECLS
 BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);
+// Called on a stylus down in hwndClient: waits while the stylus stays there and shows the
+// circle of dots around it; GN_CONTEXTMENU once it has been held long enough (SHRG_LONGDELAY:
+// twice as long), after telling the parent with SHRG_NOTIFYPARENT; 0 when the stylus lifts or
+// moves away first, and that message then reaches the program.
+DWORD WINAPI SHRecognizeGesture(SHRGINFO* shrg);
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi);
 BOOL WINAPI SHSetNavBarText(HWND hwndRequester, LPCWSTR pszText);
 // Writes the metric into pvBuffer (cbBufferSize bytes) and its size into *pcbRequired (either

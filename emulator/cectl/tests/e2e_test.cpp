@@ -109,7 +109,7 @@ TEST_F(Handset, RunWaitPsAndExitCodes) {
       {{"kill", std::to_string(pid)}, 1, "has ended already"},
       {{"run"}, 2, "usage"},
       {{"frobnicate"}, 2, "unknown command"},
-      {{"key", "home"}, 2, "left, right, up, down, action, escape, tab, soft-left or soft-right"},
+      {{"key", "home"}, 2, "left, right, up, down, action, escape, tab, soft-left (softkey1) or soft-right (softkey2)"},
       {{"tap", "1"}, 2, "tap X Y"},
   };
   for (const Case& c : refusals) {

@@ -1,5 +1,9 @@
 #include "coredll/gwes/tests/support.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "device/core/device.h"
 #include "device/kernel/clock.h"
 
@@ -28,6 +32,23 @@ int pump_messages(HWND dialog) {
     DispatchMessageW(&msg);
   }
   return n;
+}
+
+void while_clock_moves(const std::function<void()>& f) {
+  std::atomic<bool> stop{false};
+  HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread ticker([&] {
+    while (!stop) {
+      device::current().clock().advance(10);  // returns once this thread waits again
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    SetEvent(stopped);
+  });
+  f();
+  stop = true;
+  WaitForSingleObject(stopped, INFINITE);  // a wait, so the ticker's last advance ends
+  ticker.join();
+  CloseHandle(stopped);
 }
 
 void advance_and_pump(uint64_t ms) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace ce::test {
 
@@ -17,5 +18,10 @@ int pump_messages(HWND dialog = nullptr);
 
 // Moves the device's virtual clock on by `ms`, then pumps.
 void advance_and_pump(uint64_t ms);
+
+// Runs `f` on this thread while another thread moves the virtual clock on, 10 ms at a time
+// whenever this thread waits: for code that runs a message loop of its own (a popup menu, a
+// tap and hold) and needs its timers to fire.
+void while_clock_moves(const std::function<void()>& f);
 
 }  // namespace ce::test

@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <string>
 #include <vector>
 
 #include "coredll/gwes/input.h"
 #include "coredll/gwes/tests/support.h"
 #include "coredll/menus/popup_menu.h"
-#include "device/core/device.h"
-#include "device/kernel/clock.h"
 
 namespace {
 
@@ -22,7 +17,7 @@ namespace input = ce::gwes::input;
 
 // What the owner saw, and the script of input run while the menu is open: one step at each tick
 // of a timer, which fires only when the thread has nothing else to do, so a step sees what the
-// one before it did. While a menu is open a second thread moves the virtual clock on. When the script is over and the menu is still open, it is ended and `forced` says so.
+// one before it did. When the script is over and the menu is still open, it is ended and `forced` says so.
 struct Script {
   std::vector<std::function<void()>> steps;
   size_t next = 0;
@@ -79,24 +74,9 @@ std::function<void()> tap_at(int x, int y) {
   return [x, y] { input::tap(x, y); };
 }
 
-// Runs `f` while another thread moves the device's virtual clock on in steps of a timer's
-// period, so that the script's timer fires while the menu's loop waits for input.
-template <class F>
-BOOL with_clock_moving(F&& f) {
-  std::atomic<bool> stop{false};
-  HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::thread ticker([&] {
-    while (!stop) {
-      ce::device::current().clock().advance(10);  // returns once this thread waits again
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    SetEvent(stopped);
-  });
-  BOOL result = f();
-  stop = true;
-  WaitForSingleObject(stopped, INFINITE);  // idle, so the last advance ends
-  ticker.join();
-  CloseHandle(stopped);
+BOOL with_clock_moving(const std::function<BOOL()>& f) {
+  BOOL result = FALSE;
+  ce::test::while_clock_moves([&] { result = f(); });
   return result;
 }
 
