@@ -300,6 +300,28 @@ def rc_raw_data_seeds():
           'BLOCK "x" BEGIN VALUE "a", "b" END END\nSTRINGTABLE BEGIN 1, "x" END\n3 RCDATA { 1 / 0 }\n')
 
 
+def menu_seeds(tmp):
+    clear("menu_template")
+    res = compile_rc(os.path.join(ROOT, "platform/coredll/menus/tests/res/menus.rc"), tmp)
+    for t, n, data in res_entries(res):
+        if t == 4:
+            write("menu_template", "menus_%s.bin" % n, data)
+    # Popups nested past the reader's limit.
+    write("menu_template", "deep.bin", struct.pack("<HH", 0, 0) + (struct.pack("<H", 0x10) + u16("P\0")) * 40)
+
+
+def menu_bar_seeds():
+    # Written here: llvm-rc alone does not evaluate the expressions menu-bar blocks hold.
+    clear("menu_bar")
+    def button(command, state, style, text, popup):
+        return struct.pack("<7H", 0xFFFE, command, state, style, text, 0, popup)
+    write("menu_bar", "two_keys.bin", struct.pack("<HH", 100, 2) + button(101, 4, 0x10, 10, 0xFFFF) +
+          button(102, 4, 0x18, 11, 0))
+    write("menu_bar", "cut.bin", struct.pack("<HH", 100, 3) + button(101, 4, 0, 10, 0xFFFF))
+    write("menu_bar", "no_menu.bin", struct.pack("<HH", 0, 1) + button(102, 4, 0x18, 11, 0))
+    write("menu_bar", "wide_state.bin", struct.pack("<HH", 100, 1) + button(1, 0x104, 0, 0, 0))
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         reg_seeds()
@@ -315,6 +337,8 @@ def main():
         program_map_seeds()
         command_line_seeds()
         rc_raw_data_seeds()
+        menu_seeds(tmp)
+        menu_bar_seeds()
 
 
 if __name__ == "__main__":
