@@ -170,6 +170,24 @@ TEST_F(ListBoxTest, KeysMoveTheCaretAndSpaceTogglesInAMultipleList) {
   EXPECT_EQ(selected(extended), (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(ListBoxTest, TheOwnerMayTakeKeysFirstWithLbsWantKeyboardInput) {
+  std::vector<std::pair<UINT, int>> asked;  // (key, caret)
+  rec_.on(WM_VKEYTOITEM, [&](HWND, UINT, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    asked.emplace_back(LOWORD(wp), short(HIWORD(wp)));
+    if (LOWORD(wp) == VK_END) return -2;  // taken: the list does nothing
+    if (LOWORD(wp) == VK_HOME) return 3;  // go to entry 3
+    return -1;                            // the list's own handling
+  });
+  HWND l = make(LBS_WANTKEYBOARDINPUT, 6);
+  SetFocus(l);
+  key(VK_DOWN);
+  key(VK_END);
+  EXPECT_EQ(SendMessageW(l, LB_GETCURSEL, 0, 0), 0);
+  key(VK_HOME);
+  EXPECT_EQ(SendMessageW(l, LB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(asked, (std::vector<std::pair<UINT, int>>{{VK_DOWN, 0}, {VK_END, 0}, {VK_HOME, 0}}));
+}
+
 TEST_F(ListBoxTest, MultipleSelectionMessages) {
   HWND l = make(LBS_EXTENDEDSEL, 8);
   EXPECT_EQ(SendMessageW(l, LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 3)), LB_OKAY);
