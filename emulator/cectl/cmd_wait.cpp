@@ -1,5 +1,8 @@
 // wait-window, wait-log, idle: each is one call that the device serves until its condition
 // holds or the time given runs out (exit status 124, as timeout(1) has it).
+#include <chrono>
+#include <thread>
+
 #include "cectl.h"
 #include "device/transport/remote.h"
 
@@ -24,6 +27,24 @@ Error timed_out(const std::string& what, uint64_t timeout_ms) {
   return Error(Error::Kind::TimedOut, "timed out after " + std::to_string(timeout_ms / 1000) + " s waiting for " + what);
 }
 
+// A script may start ceemu and wait at once: a device not listening yet is waited for within
+// the same time, which what is left of it then bounds.
+uint64_t reach(Session& s, uint64_t timeout_ms) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    try {
+      s.device();
+      break;
+    } catch (const Error& e) {
+      auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      if (e.kind != Error::Kind::Unreachable || uint64_t(waited.count()) >= timeout_ms) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  return timeout_ms - std::min<uint64_t>(timeout_ms, uint64_t(waited.count()));
+}
+
 }  // namespace
 
 int cmd_wait_window(Session& s, Args& a) {
@@ -39,7 +60,8 @@ int cmd_wait_window(Session& s, Args& a) {
   if (!pid && !cls && !text) throw usage_error("wait-window needs at least one of --pid, --class and --text");
   std::string what = std::string(gone ? "no window" : "a window") + (pid ? " of process " + std::to_string(pid) : "") +
                      (cls ? " of class " + quoted(*cls) : "") + (text ? " with the text " + quoted(*text) : "");
-  auto [met, nodes] = transport::call<wire::Method::WaitWindow>(s.client(), pid, cls, text, gone, timeout_ms);
+  uint64_t left = reach(s, timeout_ms);
+  auto [met, nodes] = transport::call<wire::Method::WaitWindow>(s.client(), pid, cls, text, gone, left);
   if (!met) throw timed_out(what, timeout_ms);
   if (gone) {
     s.print(Json::object().set("gone", true), "gone");
@@ -55,7 +77,8 @@ int cmd_wait_log(Session& s, Args& a) {
   if (auto v = take_option(a, "--since")) since = parse_number(*v, "--since");
   expect_count(a, 1, 1, "wait-log TEXT [--since N] [--timeout S]");
   require_utf8(a[0], "TEXT");
-  auto [met, entries] = transport::call<wire::Method::WaitLog>(s.client(), a[0], since, timeout_ms);
+  uint64_t left = reach(s, timeout_ms);
+  auto [met, entries] = transport::call<wire::Method::WaitLog>(s.client(), a[0], since, left);
   if (!met) throw timed_out("a log line after line " + std::to_string(since) + " containing " + quoted(a[0]), timeout_ms);
   const LogEntry& e = entries.at(0);
   s.print(Json::object().set("n", e.n).set("text", e.text), std::to_string(e.n) + " " + e.text);
@@ -65,7 +88,8 @@ int cmd_wait_log(Session& s, Args& a) {
 int cmd_idle(Session& s, Args& a) {
   uint64_t timeout_ms = timeout_ms_of(s, a);
   expect_count(a, 0, 0, "idle [--timeout S]");
-  auto [met, busy] = transport::call<wire::Method::WaitIdle>(s.client(), timeout_ms);
+  uint64_t left = reach(s, timeout_ms);
+  auto [met, busy] = transport::call<wire::Method::WaitIdle>(s.client(), left);
   if (!met) {
     std::string pids;
     for (uint32_t p : busy) pids += (pids.empty() ? "" : ", ") + std::to_string(p);

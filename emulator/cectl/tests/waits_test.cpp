@@ -113,6 +113,27 @@ TEST_P(Waits, BadArgumentsAreUsageErrors) {
   for (const auto& c : cases) EXPECT_EQ(cectl(c).status, 2) << c[0] << " " << (c.size() > 1 ? c[1] : "");
 }
 
+// A script that starts ceemu and waits at once: the wait covers the device's start too.
+class WaitsForAStart : public Emulator {};
+
+TEST_F(WaitsForAStart, AWaitGivenBeforeTheDeviceListensWaitsForItWithinItsTime) {
+  Ran nobody = cectl({"--json", "idle", "--timeout", "1"});
+  EXPECT_EQ(nobody.status, 3) << nobody.out;
+  EXPECT_EQ(nobody.out.rfind("{\"error\":\"cannot reach the device: ", 0), 0u) << nobody.out;
+
+  std::string log = folder_ + "/idle.out";
+  pid_t waiting = start_program(bin("cectl"), {"--socket", socket_, "idle", "--timeout", "60"}, log);
+  ASSERT_NE(waiting, 0);
+  start();
+  int raw = 0;
+  ASSERT_TRUE(eventually([&] { return waitpid(waiting, &raw, WNOHANG) == waiting; }, 60));
+  std::ifstream in(log);
+  std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(WIFEXITED(raw)) << said;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << said;
+  EXPECT_EQ(said, "idle\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Clocks, Waits, ::testing::Values("virtual", "real"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 

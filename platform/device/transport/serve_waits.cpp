@@ -121,9 +121,11 @@ bool serve_waits(Context& c, wire::Method m, wire::Reader& in, wire::Writer& out
     case M::WaitIdle:
       return serve<M::WaitIdle>(in, out, [&](uint64_t timeout_ms) {
         std::vector<uint32_t> busy;
+        // A device still booting (its shell not up yet) is not idle, though no process is busy.
+        const auto& ready = c.server.options.ready;
         bool met = wait_for(c, timeout_ms, kProcessPoll, [&](Clock::time_point until) {
           busy = busy_processes(c, until);
-          return busy.empty();
+          return busy.empty() && (!ready || ready());
         });
         return std::tuple{met, busy};
       });
