@@ -43,6 +43,13 @@ class ControlTest : public ::testing::Test {
     rec_.clear();
   }
 
+  // The window manager's state outlives a test in this process: what a test made goes with it
+  // (a combo box takes its open list along), so the next one starts on a clear screen.
+  void TearDown() override {
+    if (parent_) DestroyWindow(parent_);
+    ce::test::pump_messages();
+  }
+
   HWND child(LPCWSTR cls, LPCWSTR text, DWORD style, int x, int y, int w, int h, int id) {
     return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent_,
                            reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
