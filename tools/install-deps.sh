@@ -9,6 +9,7 @@ packages=(
   mingw-w64-i686-dev
   valgrind
   libfreetype-dev libpng-dev
+  liblitehtml-dev libgumbo-dev
   fonts-wine fonts-dejavu-core
   libsdl2-dev
   xvfb xdotool

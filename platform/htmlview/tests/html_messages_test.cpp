@@ -1,0 +1,135 @@
+// The control's messages and notifications: text in both widths and as plain text, anchors,
+// taps on links, and scrolling by the bar, the keys and the stylus.
+#include "html_fixture.h"
+
+namespace ce::htmlview {
+namespace {
+
+// A link at the top, a long gap and an anchor well below.
+constexpr char kLong[] =
+    "<body style='margin:0'><p style='margin:0;height:20px'><a href='#end'>to the end</a> "
+    "<a href='other.htm#x'>other</a></p><div style='height:600px'></div>"
+    "<p style='margin:0'><a name='end'>The end</a></p><div id='after' style='height:400px'></div></body>";
+
+TEST_F(HtmlTest, TextInBothWidthsAndPlain) {
+  struct Case {
+    const char* name;
+    std::function<void(HtmlTest&)> add;
+    bool titled;  // the source's <title> became the document's
+  };
+  const std::vector<Case> cases = {
+      {"utf8", [](HtmlTest& t) { t.send(DTM_ADDTEXT, FALSE, LPARAM("<title>Caf\xc3\xa9</title>")); }, true},
+      {"wide", [](HtmlTest& t) { t.send(DTM_ADDTEXTW, FALSE, LPARAM(L"<title>Caf\u00e9</title>")); }, true},
+      {"pieces",
+       [](HtmlTest& t) {
+         t.send(DTM_ADDTEXT, FALSE, LPARAM("<tit"));
+         t.send(DTM_ADDTEXTW, FALSE, LPARAM(L"le>Caf\u00e9</ti"));
+         t.send(DTM_ADDTEXT, FALSE, LPARAM("tle>"));
+       },
+       true},
+      {"plain", [](HtmlTest& t) { t.send(DTM_ADDTEXTW, TRUE, LPARAM(L"<title>Caf\u00e9</title>")); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    send(DTM_CLEAR);
+    notices_.clear();
+    c.add(*this);
+    send(DTM_ENDOFSOURCE);
+    UpdateWindow(host_);
+    std::vector<std::string> titles;
+    for (const auto& n : notices_)
+      if (n.code == UINT(NM_TITLE)) titles.push_back(n.target);
+    EXPECT_EQ(titles, c.titled ? std::vector<std::string>{"Caf\xc3\xa9"} : std::vector<std::string>{});
+    // Plain text is drawn as the characters it has.
+    EXPECT_EQ(count(is_dark) > 0, !c.titled);
+  }
+}
+
+TEST_F(HtmlTest, AnchorsScrollTheDocument) {
+  send(DTM_ADDTEXT, FALSE, LPARAM(kLong));
+  EXPECT_TRUE(send(DTM_ANCHOR, 0, LPARAM("end")));  // kept until the source is complete
+  EXPECT_EQ(scroll_pos(), 0);
+  send(DTM_ENDOFSOURCE);
+  EXPECT_EQ(scroll_pos(), 620);
+  EXPECT_TRUE(send(DTM_ANCHORW, 0, LPARAM(L"after")));  // by id
+  EXPECT_GT(scroll_pos(), 620);
+  EXPECT_FALSE(send(DTM_ANCHOR, 0, LPARAM("nowhere")));
+  EXPECT_FALSE(send(DTM_ANCHORW, 0, 0));
+  EXPECT_TRUE(send(DTM_ANCHOR, 0, LPARAM("end")));
+  EXPECT_EQ(scroll_pos(), 620);
+}
+
+TEST_F(HtmlTest, TappedLinks) {
+  show(kLong);
+  struct Case {
+    int x;
+    LRESULT answer;
+    const char* href;  // told to the parent; nullptr: nothing
+    int scrolled_to;
+  };
+  const std::vector<Case> cases = {
+      {5, 0, "#end", 620},           // the parent leaves it: the control follows the anchor
+      {5, 1, "#end", 0},             // the parent handles it
+      {120, 0, "other.htm#x", 0},    // another file: only the parent can go there
+      {190, 0, nullptr, 0},          // beside the links
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    SendMessageW(html_, WM_KEYDOWN, VK_HOME, 0);
+    notices_.clear();
+    answer_ = [&](const NM_HTMLVIEW&) { return c.answer; };
+    // The second link's place, found from its blue ink.
+    int x = c.x;
+    if (c.x == 120) {
+      for (x = kWidth - 1; x > 0 && !is_blue(at(x, 8)); --x) {
+      }
+      x -= 3;
+    }
+    tap(x, 8);
+    if (c.href) {
+      ASSERT_EQ(notices_.size(), 1u);
+      EXPECT_EQ(notices_[0].code, UINT(NM_HOTSPOT));
+      EXPECT_EQ(notices_[0].target, c.href);
+    } else {
+      EXPECT_TRUE(notices_.empty());
+    }
+    EXPECT_EQ(scroll_pos(), c.scrolled_to);
+  }
+}
+
+TEST_F(HtmlTest, KeysBarAndStylusScroll) {
+  show(kLong);
+  RECT client;
+  GetClientRect(html_, &client);
+  const int max_top = 20 + 600 + 16 + 400 - client.bottom;  // roughly: checked against End below
+  auto key = [&](UINT vk) { send(WM_KEYDOWN, vk, 0); };
+  key(VK_DOWN);
+  EXPECT_EQ(scroll_pos(), 14);
+  key(VK_UP);
+  key(VK_UP);
+  EXPECT_EQ(scroll_pos(), 0);  // not above the top
+  key(VK_NEXT);
+  EXPECT_EQ(scroll_pos(), client.bottom - 14);
+  key(VK_END);
+  const int end = scroll_pos();
+  EXPECT_NEAR(end, max_top, 8);
+  key(VK_DOWN);
+  EXPECT_EQ(scroll_pos(), end);  // not below the end
+  send(WM_VSCROLL, SB_TOP);
+  EXPECT_EQ(scroll_pos(), 0);
+  send(WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(scroll_pos(), client.bottom - 14);
+  // Dragging the document up by 50 pixels shows what was 50 pixels lower; no link is followed.
+  send(WM_VSCROLL, SB_TOP);
+  notices_.clear();
+  send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 100));
+  send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 75));
+  send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 50));
+  send(WM_LBUTTONUP, 0, MAKELPARAM(5, 50));
+  EXPECT_EQ(scroll_pos(), 50);
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(GetDlgCtrlID(html_), 7);
+}
+
+}  // namespace
+}  // namespace ce::htmlview
