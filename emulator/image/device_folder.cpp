@@ -80,6 +80,12 @@ bool build(const fs::path& dir, const fs::path& image, const std::string& bin_di
     if (registry->import_reg(text, why) != 0) return fail(reg.string() + ": " + why);
   }
   if (registry->flush_all() != 0) return fail("cannot write the registry hive in " + dir.string());
+  // The files the handset ships with (the help files in \Windows), under the device's root.
+  std::error_code copy_ec;
+  if (fs::is_directory(image / kFilesFolder, copy_ec)) {
+    fs::copy(image / kFilesFolder, dir / kFilesFolder, fs::copy_options::recursive, copy_ec);
+    if (copy_ec) return fail("cannot copy the image's files into " + dir.string() + ": " + copy_ec.message());
+  }
   std::ofstream out(dir / kProgramMapFile);
   out << "# Made from " << map_file.string() << "\n";
   for (const auto& [device_path, host_path] : map.entries()) out << device_path << " = " << host_path << "\n";
@@ -127,6 +133,7 @@ bool prepare_device_folder(const std::string& dir_text, const std::string& image
     // Nothing half-made stays behind.
     fs::remove(dir / kHiveFile, ec);
     fs::remove(dir / kProgramMapFile, ec);
+    fs::remove_all(dir / kFilesFolder, ec);
     if (made) fs::remove(dir, ec);
     return false;
   }

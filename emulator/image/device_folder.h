@@ -14,6 +14,8 @@ namespace ce::image {
 
 inline constexpr char kHiveFile[] = "registry.reg";
 inline constexpr char kProgramMapFile[] = "programs.map";
+// The device's files: under a device folder its root "\", in the image what it ships with.
+inline constexpr char kFilesFolder[] = "files";
 
 // The image of this build: the source tree's emulator/image.
 std::string default_image_folder();

@@ -34,6 +34,7 @@ struct HtmlState {
   DWORD next_cookie = 1;
   std::string pending_anchor;  // asked for before the document was laid out
   bool ended = false;          // DTM_ENDOFSOURCE came
+  bool bar = false;            // created with WS_VSCROLL: the bar shows whenever there is more
   // The stylus: where it went down and the offset then; whether it is dragging.
   bool down = false, dragging = false;
   POINT press{};
@@ -82,7 +83,7 @@ int view_height(HWND hwnd) { return client_of(hwnd).bottom; }
 int max_top(HtmlState& s) { return std::max(0, s.doc.height() - view_height(s.hwnd)); }
 
 void update_bar(HtmlState& s) {
-  if (!(GetWindowLongW(s.hwnd, GWL_STYLE) & WS_VSCROLL)) return;
+  if (!s.bar) return;
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
@@ -203,7 +204,11 @@ std::string utf8_of(const WCHAR* text) { return ce::to_utf8(ce::view16(text)); }
 POINT point_of(LPARAM lp) { return POINT{short(LOWORD(lp)), short(HIWORD(lp))}; }
 
 LRESULT CALLBACK html_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) store().put(hwnd, std::make_shared<HtmlState>(hwnd));
+  if (msg == WM_NCCREATE) {
+    auto state = std::make_shared<HtmlState>(hwnd);
+    state->bar = (reinterpret_cast<const CREATESTRUCTW*>(lp)->style & WS_VSCROLL) != 0;
+    store().put(hwnd, state);
+  }
   auto s = store().find(hwnd);
   if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
   switch (msg) {

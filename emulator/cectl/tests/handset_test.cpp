@@ -631,6 +631,60 @@ TEST_F(Phone, TheBacklightLinkOpensTheBacklightSettingsAndTheirChangesReachTheBa
 
 // The "beam" link opens the Beam settings, whose box reaches the registry and `cectl status`;
 // an applet the handset does not have is refused with a message box and a non-zero exit.
+// Help in the power settings opens the help viewer on the shipped help file at the power
+// topic, titled by the document; a link in it moves within the file; "ok" closes it. A help file
+// that is not there is refused with a message.
+TEST_F(Phone, HelpInThePowerSettingsOpensTheHelpViewerAtThePowerTopic) {
+  start_settings();
+  std::string sheet = hwnd_of("PropertySheet");
+  ASSERT_FALSE(sheet.empty());
+  // PSM_PRESSBUTTON (0x471) with PSBTN_HELP (6), as the shell's Help does.
+  ASSERT_EQ(cectl({"post", sheet, "0x471", "6"}).status, 0);
+  advance(0);
+  ASSERT_TRUE(eventually([&] {
+    advance(0);
+    return !hwnd_of("DISPLAYCLASS").empty();
+  })) << cectl({"windows"}).out;
+  EXPECT_NE(cectl({"launches"}).out.find("\\windows\\peghelp.exe \"ctpnl.htm#power\": ok"), std::string::npos)
+      << cectl({"launches"}).out;
+  ASSERT_TRUE(eventually([&] { return status().find("\"navbar_title\":\"Settings Help\"") != std::string::npos; }))
+      << status();
+  auto scroll_top = [&] { return number_after(cectl({"--json", "windows"}).out, "\"DISPLAYCLASS\"", "scroll_top"); };
+  const long long at_power = scroll_top();
+  EXPECT_GT(at_power, 0) << "the power topic is below the list of topics";
+
+  // At the top, the list of topics: Power, Backlight, Beam; Beam moves to the end of the file.
+  std::string html = hwnd_of("DISPLAYCLASS");  // WM_KEYDOWN (0x100), VK_HOME (0x24)
+  ASSERT_EQ(cectl({"post", html, "0x100", "0x24"}).status, 0);
+  advance(0);
+  EXPECT_EQ(scroll_top(), 0);
+  ASSERT_EQ(cectl({"screenshot", folder_ + "/help.png"}).status, 0);
+  Png help;
+  ASSERT_TRUE(read_png(folder_ + "/help.png", help));
+  std::vector<std::pair<int, int>> links = link_centres(help);
+  ASSERT_EQ(links.size(), 3u) << "power, backlight, beam";
+  tap(links[2].first, links[2].second);
+  EXPECT_GT(scroll_top(), at_power);
+
+  uint32_t viewer = uint32_t(number_after(status(), "{", "foreground_pid"));
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(ends(viewer));
+  EXPECT_TRUE(hwnd_of("DISPLAYCLASS").empty());
+
+  Ran missing = cectl({"run", "\\windows\\peghelp.exe", "nohelp.htm#power"});
+  ASSERT_EQ(missing.status, 0) << missing.err;
+  advance(0);
+  ASSERT_TRUE(eventually([&] {
+    advance(0);
+    return cectl({"windows"}).out.find("\"The help file \\\\Windows\\\\nohelp.htm cannot be opened.\"") !=
+           std::string::npos;
+  })) << cectl({"windows"}).out;
+  ASSERT_EQ(cectl({"key", "action"}).status, 0);
+  advance(0);
+  EXPECT_EQ(cectl({"wait", missing.out.substr(0, missing.out.find('\n')), "--timeout", "10"}).out.rfind("exited 1", 0), 0u);
+}
+
 TEST_F(Phone, TheBeamLinkOpensTheBeamSettingsAndOtherAppletsAreRefused) {
   start_settings();
   ASSERT_EQ(cectl({"screenshot", folder_ + "/power.png"}).status, 0);

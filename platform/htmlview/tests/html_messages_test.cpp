@@ -97,10 +97,43 @@ TEST_F(HtmlTest, TappedLinks) {
   }
 }
 
+TEST_F(HtmlTest, TapsFindTheLinkDrawnThere) {
+  // Links below headings, paragraphs and in list items, in a document long enough for the bar
+  // (laid out again when the bar narrows it): a tap on a link's ink follows that link.
+  show("<h3>Heading</h3><p>Some words before the list, long enough to wrap over two lines.</p>"
+       "<ul><li><a href='#one'>One</a></li><li><a href='#two'>Two</a></li><li><a href='#three'>Three</a></li></ul><div style='height:400px'></div>");
+  // Each link's underline: a row of blue without gaps, as long as the word.
+  std::vector<std::pair<int, int>> lines;  // (row, first column)
+  for (int y = 0; y < kHeight; ++y) {
+    int left = -1, right = -1;
+    for (int x = 0; x < kWidth; ++x)
+      if (is_blue(at(x, y))) right = x, left = left < 0 ? x : left;
+    if (left >= 0 && right - left >= 8 && count_row(is_blue, y) == right - left + 1) lines.push_back({y, left});
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  const char* hrefs[] = {"#one", "#two", "#three"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(hrefs[i]);
+    notices_.clear();
+    answer_ = [](const NM_HTMLVIEW&) { return LRESULT(1); };
+    tap(lines[i].second + 3, lines[i].first - 4);  // on the word, just above its underline
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].target, hrefs[i]);
+  }
+}
+
 TEST_F(HtmlTest, KeysBarAndStylusScroll) {
   show(kLong);
+  // The bar shows, since there is more to see, and takes its width from the client area.
+  EXPECT_TRUE(GetWindowLongW(html_, GWL_STYLE) & WS_VSCROLL);
   RECT client;
   GetClientRect(html_, &client);
+  EXPECT_EQ(client.right, kWidth - GetSystemMetrics(SM_CXVSCROLL));
+  // Emptied, there is nothing to scroll and the bar goes; the next long document brings it back.
+  send(DTM_CLEAR);
+  EXPECT_FALSE(GetWindowLongW(html_, GWL_STYLE) & WS_VSCROLL);
+  show(kLong);
+  EXPECT_TRUE(GetWindowLongW(html_, GWL_STYLE) & WS_VSCROLL);
   const int max_top = 20 + 600 + 16 + 400 - client.bottom;  // roughly: checked against End below
   auto key = [&](UINT vk) { send(WM_KEYDOWN, vk, 0); };
   key(VK_DOWN);

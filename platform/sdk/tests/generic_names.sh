@@ -14,6 +14,8 @@ functions=$(grep -ohP '\bWINAPIV?\s+\**\s*\K[A-Za-z_][A-Za-z0-9_]*W(?=\()|^int\s
 types=$(grep -ohP '^\s*\}\s*\K[A-Z_][A-Za-z0-9_]*W(?=[,;])|\*\s*\K[A-Z_][A-Za-z0-9_]*W(?=[,;])|^typedef\s[^(]*\s\K[A-Z_][A-Za-z0-9_]*W(?=;)|\(\s*CALLBACK\s*\*\s*\K[A-Z_][A-Za-z0-9_]*W(?=\))' $headers | sort -u)
 # A generic name that itself ends in W (NMTREEVIEW, of NMTREEVIEWW) is no W name.
 types=$(comm -23 <(echo "$types") <(echo "$types" | sed -n 's/W$//p' | sort -u))
+# Nor is a name whose last word is VIEW and that has no narrow form (NM_HTMLVIEW).
+types=$(echo "$types" | grep -vx 'NM_HTMLVIEW')
 # Macros of mixed case (CreateWindowW, GetWindowLongPtrW), and constants: texts (L"...") and the
 # messages that come in a W form (TCM_GETITEMW). Names that merely end in W (SW_SHOW,
 # CS_HREDRAW) end in a vowel and W.
