@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "device/core/device.h"
 #include "device/processes/program_map.h"
@@ -74,7 +75,13 @@ TEST_F(DeviceFolderTest, DefaultImageMakesTheHandsetsRegistryAndProgramMap) {
   auto map = ce::device::ProgramMap::load((dir / kProgramMapFile).string());
   EXPECT_EQ(map.find("\\windows\\battpanel.exe"), "/opt/handset/bin/powerprops");
   EXPECT_EQ(map.find("\\windows\\powerprops.exe"), "/opt/handset/bin/powerprops");
-  EXPECT_EQ(map.find("\\windows\\peghelp.exe"), std::nullopt);
+  EXPECT_EQ(map.find("\\windows\\peghelp.exe"), "/opt/handset/bin/peghelp");
+  EXPECT_EQ(map.find("\\windows\\help.exe"), std::nullopt);
+
+  // The files it ships: the settings' help file in \Windows, with the power topic.
+  std::ifstream help(dir / kFilesFolder / "Windows" / "ctpnl.htm");
+  std::string text((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<a name=\"power\">"), std::string::npos);
 }
 
 TEST_F(DeviceFolderTest, AnExistingDeviceIsLeftAlone) {
