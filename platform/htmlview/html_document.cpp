@@ -1,5 +1,6 @@
 #include "htmlview/html_document.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -22,16 +23,18 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-litehtml::element::ptr find_anchor(const litehtml::element::ptr& el, const std::string& name) {
-  if (!el) return nullptr;
+bool names(const litehtml::element::ptr& el, const std::string& name) {
   const char* id = el->get_attr("id");
-  if (id && name == id) return el;
+  if (id && name == id) return true;
   const char* tag = el->get_tagName();
   const char* a_name = el->get_attr("name");
-  if (tag && a_name && std::string_view(tag) == "a" && name == a_name) return el;
-  for (size_t i = 0; i < el->get_children_count(); ++i)
-    if (auto found = find_anchor(el->get_child(int(i)), name)) return found;
-  return nullptr;
+  return tag && a_name && std::string_view(tag) == "a" && name == a_name;
+}
+
+void in_order(const litehtml::element::ptr& el, std::vector<litehtml::element::ptr>& out) {
+  if (!el) return;
+  out.push_back(el);
+  for (size_t i = 0; i < el->get_children_count(); ++i) in_order(el->get_child(int(i)), out);
 }
 
 }  // namespace
@@ -102,9 +105,15 @@ void HtmlDocument::draw(HDC dc, int top, int width, int height) {
 
 std::optional<int> HtmlDocument::anchor_top(const std::string& name) const {
   if (!doc_ || name.empty()) return std::nullopt;
-  auto el = find_anchor(doc_->root(), name);
-  if (!el) return std::nullopt;
-  return el->get_placement().y;
+  // An inline anchor has no box of its own (its text has), and an empty one none at all: the
+  // anchor is where the first box from it on in document order is.
+  std::vector<litehtml::element::ptr> all;
+  in_order(doc_->root(), all);
+  auto at = std::find_if(all.begin(), all.end(), [&](const auto& el) { return names(el, name); });
+  if (at == all.end()) return std::nullopt;
+  for (auto it = at; it != all.end(); ++it)
+    if ((*it)->get_position().height > 0) return (*it)->get_placement().y;
+  return (*at)->get_placement().y;
 }
 
 std::optional<std::string> HtmlDocument::tap(int x, int y, int top) {

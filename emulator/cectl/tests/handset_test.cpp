@@ -685,6 +685,54 @@ TEST_F(Phone, HelpInThePowerSettingsOpensTheHelpViewerAtThePowerTopic) {
   EXPECT_EQ(cectl({"wait", missing.out.substr(0, missing.out.find('\n')), "--timeout", "10"}).out.rfind("exited 1", 0), 0u);
 }
 
+// A link to another help file opens it in the same window, at its anchor, even with markup
+// left open; Backspace goes back; a link to a file that is not there is refused with a message
+// and the file shown stays.
+TEST_F(Phone, HelpLinksBetweenFilesAndBack) {
+  auto push = [&](const std::string& name, const std::string& text) {
+    std::ofstream(folder_ + "/" + name) << text;
+    ASSERT_EQ(cectl({"files", "push", folder_ + "/" + name, "\\Windows\\"}).status, 0);
+  };
+  push("first.htm", "<title>First</title><p><a href='second.htm#two'>to the second</a></p>"
+                    "<p><a href='gone.htm'>to a missing one</a></p>");
+  push("second.htm", "<title>Second</title><p><b>left open <table><tr><td>cell"
+                     "<div style='height:600px'></div><a name='two'>Two</a><div style='height:300px'></div>");
+  auto navbar = [&](const std::string& title) {
+    return eventually([&] {
+      advance(0);
+      return status().find("\"navbar_title\":\"" + title + "\"") != std::string::npos;
+    });
+  };
+  auto scroll_top = [&] { return number_after(cectl({"--json", "windows"}).out, "\"DISPLAYCLASS\"", "scroll_top"); };
+  Ran viewer = cectl({"run", "\\windows\\peghelp.exe", "first.htm"});
+  ASSERT_EQ(viewer.status, 0) << viewer.err;
+  ASSERT_TRUE(navbar("First")) << status();
+  ASSERT_EQ(cectl({"screenshot", folder_ + "/first.png"}).status, 0);
+  Png first;
+  ASSERT_TRUE(read_png(folder_ + "/first.png", first));
+  std::vector<std::pair<int, int>> links = link_centres(first);
+  ASSERT_EQ(links.size(), 2u);
+
+  tap(links[0].first, links[0].second);
+  ASSERT_TRUE(navbar("Second")) << status();
+  EXPECT_GT(scroll_top(), 500) << "at the anchor";
+  ASSERT_EQ(cectl({"type", "\\b"}).status, 0);
+  ASSERT_TRUE(navbar("First")) << status();
+  EXPECT_EQ(scroll_top(), 0);
+
+  tap(links[1].first, links[1].second);
+  ASSERT_TRUE(eventually([&] {
+    advance(0);
+    return cectl({"windows"}).out.find("\"The help file \\\\Windows\\\\gone.htm cannot be opened.\"") !=
+           std::string::npos;
+  })) << cectl({"windows"}).out;
+  ASSERT_EQ(cectl({"key", "action"}).status, 0);
+  ASSERT_TRUE(navbar("First")) << status();
+  ASSERT_EQ(cectl({"ok"}).status, 0);
+  advance(0);
+  EXPECT_TRUE(ends(uint32_t(std::stoul(viewer.out))));
+}
+
 TEST_F(Phone, TheBeamLinkOpensTheBeamSettingsAndOtherAppletsAreRefused) {
   start_settings();
   ASSERT_EQ(cectl({"screenshot", folder_ + "/power.png"}).status, 0);

@@ -57,6 +57,22 @@ TEST_F(HtmlTest, AnchorsScrollTheDocument) {
   EXPECT_FALSE(send(DTM_ANCHORW, 0, 0));
   EXPECT_TRUE(send(DTM_ANCHOR, 0, LPARAM("end")));
   EXPECT_EQ(scroll_pos(), 620);
+
+  // In a table's cell, in markup left open, and empty (the anchor is where what follows is).
+  for (const char* html : {"<body style='margin:0'><div style='height:600px'></div><a name='end'></a>"
+                           "<p style='margin:0'>after</p><div style='height:400px'></div>",
+                           "<body style='margin:0'><table style='border-spacing:0'><tr><td style='padding:0'>"
+                           "<div style='height:600px'></div><a name='end'>The end</a><div style='height:400px'>"
+                           "</div></td></tr></table>",
+                           "<body style='margin:0'><table style='border-spacing:0'><tr><td style='padding:0'><b>"
+                           "<div style='height:600px'></div><a name='end'>The end</a><div style='height:400px'>"}) {
+    SCOPED_TRACE(html);
+    send(DTM_CLEAR);
+    send(DTM_ADDTEXT, FALSE, LPARAM(html));
+    send(DTM_ENDOFSOURCE);
+    EXPECT_TRUE(send(DTM_ANCHOR, 0, LPARAM("end")));
+    EXPECT_EQ(scroll_pos(), 600);
+  }
 }
 
 TEST_F(HtmlTest, TappedLinks) {
