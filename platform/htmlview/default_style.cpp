@@ -41,6 +41,9 @@ tfoot { display: table-footer-group; }
 tr { display: table-row; }
 td, th { display: table-cell; padding: 1px; vertical-align: top; text-align: left; }
 caption { display: table-caption; text-align: center; }
+br { display: block; }
+table[border] { border: 1px solid #808080; }
+table[border] td, table[border] th { border: 1px solid #808080; }
 )css";
 
 }  // namespace ce::htmlview

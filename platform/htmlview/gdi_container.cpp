@@ -208,7 +208,7 @@ void GdiContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::backg
   if (bg.image.empty()) return;
   const Image* img = image(bg.image);
   int width = bg.image_size.width, height = bg.image_size.height;
-  const int x = bg.origin_box.x + bg.position_x, y = bg.origin_box.y + bg.position_y;
+  const int x = bg.position_x, y = bg.position_y;  // where the image's top left corner goes
   if (!img) {
     // Not there (yet): a grey frame where the image goes.
     if (width <= 0 || height <= 0) width = height = kPlaceholderSize;

@@ -79,6 +79,9 @@ TEST_F(HtmlPaintTest, ImagesAskedOfTheParent) {
   std::vector<int> grey = rows_with(*this, [](uint32_t c) { return c == 0x808080; }, kHeight);
   ASSERT_FALSE(grey.empty());
   EXPECT_EQ(grey.back() - grey.front() + 1, 12);
+  EXPECT_GT(grey.front(), red_rows.back());  // on the next line (after the <br>), at its left
+  EXPECT_LT(grey.front(), red_rows.back() + 20);
+  EXPECT_EQ(at(0, grey.front() + 5), 0x808080u);
   EXPECT_EQ(count_row([](uint32_t c) { return c == 0x808080; }, grey.front()), 30);
   EXPECT_EQ(count_row([](uint32_t c) { return c == 0x808080; }, grey.front() + 5), 2);
   // A bitmap for a cookie never given out is dropped, and the picture stays.
