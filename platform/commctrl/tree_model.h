@@ -18,7 +18,8 @@ using ItemId = uint32_t;
 struct TreeItem {
   std::u16string text;
   int image = 0, selected_image = 0;
-  int children = 0;  // what the program said: 1 shows a button before there are children
+  int children = 0;  // what the program said: 1 (or I_CHILDRENCALLBACK) shows a button before there are children
+  bool text_callback = false;  // the parent gives the text when it is needed (TVN_GETDISPINFO)
   uint32_t state = 0;  // the program's state bits (bold, cut, state and overlay images)
   intptr_t param = 0;
   bool expanded = false;

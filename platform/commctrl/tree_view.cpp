@@ -198,6 +198,11 @@ std::u16string text_of(LPCWSTR text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text));
 }
 
+void set_text(TreeItem& item, LPCWSTR text) {
+  item.text_callback = text == LPSTR_TEXTCALLBACKW;
+  item.text = text_of(text);
+}
+
 void apply_state(TreeState& s, ItemId id, UINT state, UINT mask) {
   TreeItem& item = *s.model.edit(id);
   UINT kept = TVIS_CUT | TVIS_BOLD | TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK;
@@ -207,7 +212,7 @@ void apply_state(TreeState& s, ItemId id, UINT state, UINT mask) {
 
 void set_fields(TreeState& s, ItemId id, const TVITEMW& in) {
   TreeItem& item = *s.model.edit(id);
-  if (in.mask & TVIF_TEXT) item.text = text_of(in.pszText);
+  if (in.mask & TVIF_TEXT) set_text(item, in.pszText);
   if (in.mask & TVIF_IMAGE) item.image = in.iImage;
   if (in.mask & TVIF_SELECTEDIMAGE) item.selected_image = in.iSelectedImage;
   if (in.mask & TVIF_CHILDREN) item.children = in.cChildren;
@@ -229,7 +234,7 @@ HTREEITEM insert_item(HWND hwnd, TreeState& s, const TVINSERTSTRUCTW* in) {
     if (!after) return nullptr;
   }
   TreeItem fields;
-  if (in->item.mask & TVIF_TEXT) fields.text = text_of(in->item.pszText);
+  if (in->item.mask & TVIF_TEXT) set_text(fields, in->item.pszText);
   ItemId id = s.model.insert(parent, where, after, fields, less_by_text);
   if (!id) return nullptr;
   TVITEMW rest = in->item;
@@ -246,7 +251,9 @@ BOOL get_item(const TreeState& s, TVITEMW* out) {
   ItemId id = to_id(s, out->hItem);
   const TreeItem* item = s.model.find(id);
   if (!item) return FALSE;
-  if (out->mask & TVIF_TEXT) {
+  if ((out->mask & TVIF_TEXT) && item->text_callback) {
+    out->pszText = LPSTR_TEXTCALLBACKW;  // as it was given
+  } else if (out->mask & TVIF_TEXT) {
     if (out->pszText && out->cchTextMax > 0) {
       size_t n = std::min(item->text.size(), size_t(out->cchTextMax - 1));
       std::copy_n(item->text.begin(), n, reinterpret_cast<char16_t*>(out->pszText));
@@ -572,6 +579,56 @@ LRESULT tree_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 WNDPROC tree_window_proc() { return tree_proc; }
 
+namespace {
+
+// Asks the parent for the parts of an item in `mask`; with TVIF_DI_SETITEM its answer is kept.
+TVITEMW ask_parent(HWND hwnd, const TreeState& s, ItemId id, UINT mask, WCHAR* buffer, int size) {
+  NMTVDISPINFOW info{};
+  const TreeItem* item = s.model.find(id);
+  info.item.mask = mask;
+  info.item.hItem = to_handle(id);
+  info.item.state = state_bits(s, id);
+  info.item.stateMask = UINT(-1);
+  info.item.lParam = item ? item->param : 0;
+  info.item.pszText = buffer;
+  info.item.cchTextMax = size;
+  if (buffer && size > 0) buffer[0] = 0;
+  notify(hwnd, TVN_GETDISPINFOW, info.hdr);
+  if (info.item.mask & TVIF_DI_SETITEM) {
+    if (auto held = store().find(hwnd); held && held->model.find(id)) {
+      TreeItem& kept = *held->model.edit(id);
+      if ((mask & TVIF_TEXT) && info.item.pszText) set_text(kept, info.item.pszText);
+      if (mask & TVIF_IMAGE) kept.image = info.item.iImage;
+      if (mask & TVIF_SELECTEDIMAGE) kept.selected_image = info.item.iSelectedImage;
+    }
+  }
+  return info.item;
+}
+
+}  // namespace
+
+std::u16string shown_text(HWND hwnd, const TreeState& s, ItemId id) {
+  const TreeItem* item = s.model.find(id);
+  if (!item) return {};
+  if (!item->text_callback) return item->text;
+  WCHAR buffer[260];
+  TVITEMW answer = ask_parent(hwnd, s, id, TVIF_TEXT, buffer, 260);
+  // The parent may point at a text of its own instead of filling the buffer.
+  if (!answer.pszText || answer.pszText == LPSTR_TEXTCALLBACKW) return {};
+  if (answer.pszText == buffer) buffer[259] = 0;
+  return std::u16string(reinterpret_cast<const char16_t*>(answer.pszText));
+}
+
+int shown_image(HWND hwnd, const TreeState& s, ItemId id, bool selected) {
+  const TreeItem* item = s.model.find(id);
+  if (!item) return 0;
+  int image = selected ? item->selected_image : item->image;
+  if (image != I_IMAGECALLBACK) return image;
+  UINT mask = selected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE;
+  TVITEMW answer = ask_parent(hwnd, s, id, mask, nullptr, 0);
+  return selected ? answer.iSelectedImage : answer.iImage;
+}
+
 StateValue describe_tree(HWND tree) {
   auto s = store().find(tree);
   if (!s) return {};
@@ -579,7 +636,7 @@ StateValue describe_tree(HWND tree) {
   StateValue rows = StateValue::list();
   for (ItemId id : s->model.visible()) {
     const TreeItem& item = *s->model.find(id);
-    StateValue row = StateValue::object().set("text", ce::to_utf8(item.text)).set("depth", s->model.depth(id));
+    StateValue row = StateValue::object().set("text", ce::to_utf8(shown_text(tree, *s, id))).set("depth", s->model.depth(id));
     if (s->model.has_children(id)) row.set("expanded", item.expanded);
     if (checks) row.set("checked", (item.state >> 12 & 0xF) == 2);
     // Where a script taps: the label and the box, in screen pixels, on the rows shown.

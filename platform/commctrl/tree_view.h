@@ -32,6 +32,10 @@ inline HTREEITEM to_handle(ItemId id) { return reinterpret_cast<HTREEITEM>(uintp
 ItemId to_id(const TreeState& s, HTREEITEM h);  // 0 when it names no item of this tree
 
 HFONT font_of(const TreeState& s);
+// What an item shows: its text and image, asked of the parent when the item was given them as
+// callbacks (LPSTR_TEXTCALLBACK, I_IMAGECALLBACK).
+std::u16string shown_text(HWND hwnd, const TreeState& s, ItemId id);
+int shown_image(HWND hwnd, const TreeState& s, ItemId id, bool selected);
 int row_height(HWND hwnd, const TreeState& s);
 int rows_shown(HWND hwnd, const TreeState& s);  // whole rows in the client area, at least 1
 

@@ -85,7 +85,8 @@ RowParts row_parts(HWND hwnd, HDC dc, const TreeState& s, ItemId id) {
   }
   HGDIOBJ old = SelectObject(dc, font_of(s));
   SIZE text{};
-  GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(item->text.c_str()), int(item->text.size()), &text);
+  std::u16string label = shown_text(hwnd, s, id);
+  GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(label.c_str()), int(label.size()), &text);
   SelectObject(dc, old);
   p.label = {x, y, x + text.cx + scaled(dc, 4), y + h};
   return p;
@@ -177,8 +178,7 @@ void paint_tree(HWND hwnd, HDC dc, const TreeState& s) {
       draw_check_box(dc, p.state, state_image == 2);
     bool selected = id == s.caret;
     if (s.normal)
-      ImageList_Draw(s.normal, selected ? item.selected_image : item.image, dc, p.icon.left, p.icon.top,
-                     ILD_TRANSPARENT);
+      ImageList_Draw(s.normal, shown_image(hwnd, s, id, selected), dc, p.icon.left, p.icon.top, ILD_TRANSPARENT);
     bool lit = (selected && (s.focused || (style & TVS_SHOWSELALWAYS))) || id == s.drop;
     COLORREF ink = colour_or(s.text, COLOR_WINDOWTEXT);
     if (lit) {
@@ -197,7 +197,8 @@ void paint_tree(HWND hwnd, HDC dc, const TreeState& s) {
     SetTextColor(dc, ink);
     RECT text = p.label;
     InflateRect(&text, -MulDiv(2, GetDeviceCaps(dc, LOGPIXELSX), 96), 0);
-    DrawTextW(dc, reinterpret_cast<LPCWSTR>(item.text.c_str()), int(item.text.size()), &text,
+    std::u16string label = shown_text(hwnd, s, id);
+    DrawTextW(dc, reinterpret_cast<LPCWSTR>(label.c_str()), int(label.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     if (bold) {
       SelectObject(dc, font_of(s));

@@ -397,6 +397,54 @@ TEST_F(TreeViewTest, SortCheckBoxesAndTheWindowTree) {
   EXPECT_NE(dump.find("{text=\"a\" depth=1 rect=" + rect + " selected}]}"), std::string::npos) << dump;
 }
 
+// Texts and images given as callbacks are asked of the parent each time they are shown, until it
+// answers with TVIF_DI_SETITEM; TVM_GETITEM gives the callback back as it was given.
+TEST_F(TreeViewTest, CallbackTextsAndImagesAreAskedOfTheParent) {
+  HWND t = tree(TVS_HASBUTTONS);
+  int asked = 0;
+  bool keep = false;
+  rec_.on(WM_NOTIFY, [&](HWND, UINT, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    auto* info = reinterpret_cast<NMTVDISPINFOW*>(lp);
+    if (info->hdr.code != TVN_GETDISPINFOW) return 0;
+    ++asked;
+    if (info->item.mask & TVIF_TEXT) {
+      std::wstring text = info->item.lParam == 7 ? L"Seven" : L"Other";
+      std::copy(text.c_str(), text.c_str() + text.size() + 1, info->item.pszText);
+    }
+    if (info->item.mask & TVIF_IMAGE) info->item.iImage = 0;
+    if (keep) info->item.mask |= TVIF_DI_SETITEM;
+    return 0;
+  });
+  TVINSERTSTRUCTW in{};
+  in.hParent = TVI_ROOT;
+  in.hInsertAfter = TVI_LAST;
+  in.item.mask = TVIF_TEXT | TVIF_PARAM;
+  in.item.pszText = LPSTR_TEXTCALLBACKW;
+  in.item.lParam = 7;
+  HTREEITEM item = TreeView_InsertItem(t, &in);
+  ce::test::pump_messages();
+  EXPECT_GT(asked, 0) << "painting asks";
+  EXPECT_NE(ce::gwes::window_tree_text().find("{text=\"Seven\" depth=0"), std::string::npos);
+  TVITEMW out{};
+  out.mask = TVIF_TEXT;
+  out.hItem = item;
+  WCHAR buffer[16] = L"unchanged";
+  out.pszText = buffer;
+  out.cchTextMax = 16;
+  EXPECT_TRUE(TreeView_GetItem(t, &out));
+  EXPECT_EQ(out.pszText, LPSTR_TEXTCALLBACKW);
+  keep = true;
+  InvalidateRect(t, nullptr, FALSE);
+  ce::test::pump_messages();
+  int after_keeping = asked;
+  InvalidateRect(t, nullptr, FALSE);
+  ce::test::pump_messages();
+  EXPECT_EQ(asked, after_keeping) << "a kept answer is not asked for again";
+  out.pszText = buffer;
+  EXPECT_TRUE(TreeView_GetItem(t, &out));
+  EXPECT_EQ(std::wstring(buffer), L"Seven");
+}
+
 TEST_F(TreeViewTest, PaintsLinesBoxesImagesAndTheSelection) {
   HWND t = tree(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
   HIMAGELIST images = ImageList_Create(8, 8, ILC_COLOR, 2, 0);
