@@ -1,6 +1,8 @@
-// The command bar (ToolbarWindow32 at the top of its parent): image buttons, separators and the
-// ok and close adornments, drawn flat on the button face. A tap on a button sends the parent
-// WM_COMMAND with its id (a check button toggles first); ok sends IDOK and close WM_CLOSE.
+// The command bar (ToolbarWindow32 at the top of its parent): image buttons, separators, the
+// titles of a menu bar and the ok and close adornments, drawn flat on the button face. A tap
+// on a button sends the parent WM_COMMAND with its id (a check button toggles first); a tap on
+// a menu title opens that menu below it, whose choice the parent gets as WM_COMMAND; ok sends
+// IDOK and close sends WM_CLOSE.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -136,6 +138,29 @@ void send_command(HWND hwnd, int id) {
   SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
 }
 
+// Opens a menu title's popup under it; the parent gets the chosen item's WM_COMMAND. A title
+// without a popup is a command of its own.
+void open_menu(HWND hwnd, BarState& s, size_t i) {
+  int position = s.model.at(i)->command;
+  HMENU popup = GetSubMenu(s.menu, position);
+  if (!popup) {
+    UINT id = GetMenuItemID(s.menu, position);
+    if (id != UINT(-1)) send_command(hwnd, int(id));
+    return;
+  }
+  RECT r = item_rect(hwnd, s, i);
+  POINT at{r.left, r.bottom};
+  ClientToScreen(hwnd, &at);
+  s.pressed = i;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
+  TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, GetParent(hwnd), nullptr);
+  if (auto again = store().find(hwnd)) {  // the parent may have destroyed the bar meanwhile
+    again->pressed.reset();
+    InvalidateRect(hwnd, nullptr, FALSE);
+  }
+}
+
 void release(HWND hwnd, BarState& s, int x) {
   std::optional<size_t> was = s.pressed;
   s.pressed.reset();
@@ -197,6 +222,7 @@ LRESULT bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCDESTROY:
       if (s.images) ImageList_Destroy(s.images);
+      if (s.menu && s.owns_menu) DestroyMenu(s.menu);
       store().drop(hwnd);
       break;
     case WM_ERASEBKGND:
@@ -207,6 +233,10 @@ LRESULT bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: {
       std::optional<size_t> i = hit(hwnd, s, GET_X_LPARAM(lp));
       if (!i) return 0;
+      if (s.model.at(*i)->kind == BarItem::Kind::Menu) {
+        open_menu(hwnd, s, *i);
+        return 0;
+      }
       s.pressed = i;
       SetCapture(hwnd);
       InvalidateRect(hwnd, nullptr, FALSE);
@@ -299,6 +329,28 @@ LRESULT bar_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 std::shared_ptr<BarState> bar_state(HWND hwnd) { return store().find(hwnd); }
+
+void add_menu_titles(HWND hwnd, BarState& s, size_t at) {
+  int n = GetMenuItemCount(s.menu);
+  for (int k = 0; k < n; ++k) {
+    WCHAR title[128] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_TYPE | MIIM_STATE;
+    info.dwTypeData = title;
+    info.cch = 128;
+    GetMenuItemInfoW(s.menu, UINT(k), TRUE, &info);
+    BarItem item;
+    item.kind = BarItem::Kind::Menu;
+    item.command = k;  // the title's position in the menu
+    item.state = (info.fState & MFS_GRAYED) ? 0 : TBSTATE_ENABLED;
+    for (const WCHAR* c = title; *c; ++c)
+      if (*c != L'&') item.text += char16_t(*c);
+    item.width = text_width(item.text);
+    s.model.insert(at + size_t(k), std::move(item));
+  }
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 void add_adornments(HWND hwnd, BarState& s, bool ok) {
   if (ok && !s.model.has(BarItem::Kind::Ok)) {

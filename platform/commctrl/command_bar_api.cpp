@@ -94,6 +94,54 @@ int WINAPI CommandBar_AddBitmap(HWND hwndCB, HINSTANCE hInst, int idBitmap, int 
   return int(SendMessageW(hwndCB, TB_ADDBITMAP, WPARAM(iNumImages), reinterpret_cast<LPARAM>(&add)));
 }
 
+BOOL WINAPI CommandBar_InsertMenubarEx(HWND hwndCB, HINSTANCE hInst, LPTSTR pszMenu, WORD iButton) {
+  auto s = bar_state(hwndCB);
+  if (!s) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (s->menu) {
+    SetLastError(ERROR_ALREADY_EXISTS);  // a bar has one menu
+    return FALSE;
+  }
+  HMENU menu = hInst ? LoadMenuW(hInst, pszMenu) : reinterpret_cast<HMENU>(pszMenu);
+  if (!menu || !IsMenu(menu)) {
+    if (!hInst) SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+  }
+  s->menu = menu;
+  s->owns_menu = hInst != nullptr;
+  add_menu_titles(hwndCB, *s, iButton);
+  return TRUE;
+}
+
+BOOL WINAPI CommandBar_InsertMenubar(HWND hwndCB, HINSTANCE hInst, WORD idMenu, WORD iButton) {
+  if (!hInst) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return CommandBar_InsertMenubarEx(hwndCB, hInst, MAKEINTRESOURCEW(idMenu), iButton);
+}
+
+// A bar has one menu, whichever of its titles iButton names.
+HMENU WINAPI CommandBar_GetMenu(HWND hwndCB, WORD iButton) {
+  (void)iButton;
+  auto s = bar_state(hwndCB);
+  return s ? s->menu : nullptr;
+}
+
+// The titles are read again from the menu (texts changed, items enabled or greyed).
+BOOL WINAPI CommandBar_DrawMenuBar(HWND hwndCB, WORD iButton) {
+  (void)iButton;
+  auto s = bar_state(hwndCB);
+  if (!s || !s->menu) return FALSE;
+  size_t first = 0;
+  while (first < s->model.count() && s->model.at(first)->kind != BarItem::Kind::Menu) ++first;
+  while (first < s->model.count() && s->model.at(first)->kind == BarItem::Kind::Menu) s->model.remove(first);
+  add_menu_titles(hwndCB, *s, first);
+  return TRUE;
+}
+
 BOOL WINAPI CommandBar_AddAdornments(HWND hwndCB, DWORD dwFlags, DWORD dwReserved) {
   auto s = bar_state(hwndCB);
   if (!s) {

@@ -554,11 +554,18 @@ typedef struct tagTBADDBITMAP {
 #define CommandBar_Destroy(hwnd) DestroyWindow(hwnd)
 
 CE_BEGIN_DECLS
-// A command bar along the top of the parent's client area; its buttons and adornments send the
-// parent WM_COMMAND (the close adornment WM_CLOSE).
+// A command bar along the top of the parent's client area; its buttons, menu and adornments
+// send the parent WM_COMMAND (the close adornment WM_CLOSE).
 HWND WINAPI CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar);
 int WINAPI CommandBar_AddBitmap(HWND hwndCB, HINSTANCE hInst, int idBitmap, int iNumImages, int iImageWidth,
                                 int iImageHeight);
+// The titles of a menu's top-level items as bar items from position iButton: a tap opens the
+// item's popup below it (TrackPopupMenuEx), whose choice reaches the parent as WM_COMMAND.
+// InsertMenubarEx takes a menu resource's name, or with a null instance a menu handle.
+BOOL WINAPI CommandBar_InsertMenubar(HWND hwndCB, HINSTANCE hInst, WORD idMenu, WORD iButton);
+BOOL WINAPI CommandBar_InsertMenubarEx(HWND hwndCB, HINSTANCE hInst, LPTSTR pszMenu, WORD iButton);
+HMENU WINAPI CommandBar_GetMenu(HWND hwndCB, WORD iButton);
+BOOL WINAPI CommandBar_DrawMenuBar(HWND hwndCB, WORD iButton);
 BOOL WINAPI CommandBar_AddAdornments(HWND hwndCB, DWORD dwFlags, DWORD dwReserved);
 int WINAPI CommandBar_Height(HWND hwndCB);
 BOOL WINAPI CommandBar_IsVisible(HWND hwndCB);

@@ -124,6 +124,70 @@ TEST_F(CommandBarTest, ButtonsFromTheStandardImagesSendTheirCommands) {
   EXPECT_FALSE(IsWindow(bar));
 }
 
+TEST_F(CommandBarTest, MenuBarTitlesOpenTheirPopups) {
+  HWND bar = CommandBar_Create(GetModuleHandleW(nullptr), host_, 100);
+  TBBUTTON save{0, 202, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1};
+  CommandBar_AddButtons(bar, 1, &save);
+  ASSERT_TRUE(CommandBar_InsertMenubar(bar, GetModuleHandleW(nullptr), 400, 0));
+  EXPECT_FALSE(CommandBar_InsertMenubar(bar, GetModuleHandleW(nullptr), 400, 0)) << "one menu a bar";
+  HMENU menu = CommandBar_GetMenu(bar, 0);
+  ASSERT_TRUE(IsMenu(menu));
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  // The titles come first, then the button.
+  EXPECT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, 202, 0), 2);
+  std::string dump = ce::gwes::window_tree_text();
+  EXPECT_NE(dump.find("{kind=\"menu\" title=\"File\" rect=["), std::string::npos) << dump;
+  EXPECT_NE(dump.find("{kind=\"menu\" title=\"Edit\" rect=["), std::string::npos) << dump;
+
+  // A tap on File opens its popup below it; down, down and the action key choose Exit.
+  rec_.on(WM_INITMENUPOPUP, [](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    ce::gwes::input::key(VK_DOWN);
+    ce::gwes::input::key(VK_DOWN);
+    ce::gwes::input::key(VK_RETURN);
+    return 0;
+  });
+  RECT file{};
+  SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&file));
+  POINT p{(file.left + file.right) / 2, (file.top + file.bottom) / 2};
+  ClientToScreen(bar, &p);
+  ce::test::while_clock_moves([&] {
+    ce::gwes::input::tap(p.x, p.y);
+    ce::test::pump_messages();
+  });
+  ce::test::pump_messages();
+  EXPECT_EQ(commands_, (std::vector<int>{502}));
+
+  // Greying a title in the menu greys it on the bar once the bar is redrawn.
+  EnableMenuItem(menu, 1, MF_BYPOSITION | MF_GRAYED);
+  EXPECT_TRUE(CommandBar_DrawMenuBar(bar, 0));
+  EXPECT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 3);
+  dump = ce::gwes::window_tree_text();
+  size_t edit = dump.find("title=\"Edit\" rect=[");
+  ASSERT_NE(edit, std::string::npos) << dump;
+  std::string edit_item = dump.substr(edit, dump.find('}', edit) - edit);
+  EXPECT_EQ(edit_item.find("enabled"), std::string::npos) << edit_item;
+  EXPECT_TRUE(CommandBar_Destroy(bar));
+  EXPECT_FALSE(IsMenu(menu)) << "a menu the bar loaded goes with it";
+
+  // A menu handle of the program's own stays the program's.
+  HMENU own = CreateMenu();
+  AppendMenuW(own, MF_STRING, 600, L"Go");
+  bar = CommandBar_Create(nullptr, host_, 101);
+  EXPECT_TRUE(CommandBar_InsertMenubarEx(bar, nullptr, reinterpret_cast<LPTSTR>(own), 0));
+  commands_.clear();
+  RECT go{};
+  SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&go));
+  tap_at(bar, (go.left + go.right) / 2, 10);
+  EXPECT_EQ(commands_, (std::vector<int>{600})) << "a title without a popup is a command";
+  CommandBar_Destroy(bar);
+  EXPECT_TRUE(IsMenu(own));
+  DestroyMenu(own);
+  EXPECT_FALSE(CommandBar_InsertMenubarEx(CommandBar_Create(nullptr, host_, 102), nullptr,
+                                          reinterpret_cast<LPTSTR>(uintptr_t(0x1234)), 0));
+  EXPECT_FALSE(CommandBar_InsertMenubar(bar, nullptr, 400, 0));
+}
+
 TEST_F(CommandBarTest, ToolBarMessagesAndRefusals) {
   HWND bar = CommandBar_Create(nullptr, host_, 5);
   TBBUTTON b[] = {{0, 11, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 7, -1}, {1, 12, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1}};
