@@ -72,6 +72,7 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, 
   // From here the object owns the entry in the table: dropping it closes that too.
   auto file = std::make_shared<ce::files::FileObject>(std::move(fd), access, id);
   if (truncate && ::ftruncate(file->fd(), 0) != 0) return refuse(ce::files::error_of_errno(errno));
+  if (truncate || !place.exists) ce::files::stamp_written(file->fd(), !place.exists);
   if (!place.exists || dwCreationDisposition == CREATE_ALWAYS) {
     DWORD attributes = dwFlagsAndAttributes & 0xFFFF;
     if (attributes == 0 || attributes == FILE_ATTRIBUTE_NORMAL) attributes = FILE_ATTRIBUTE_ARCHIVE;

@@ -6,6 +6,8 @@
 
 #include "base/utf.h"
 #include "device/core/device.h"
+#include "device/drivers/drivers.h"
+#include "device/drivers/real_time_clock.h"
 #include "device/files/files.h"
 #include "device/kernel/log.h"
 
@@ -119,6 +121,21 @@ uint64_t share(const struct stat& st, DWORD access, DWORD share_mode) {
 
 void unshare(uint64_t id) {
   if (id) ce::device::current().files().close_share(id);
+}
+
+struct timespec device_now() {
+  int64_t ms = ce::device::current().drivers().system_time_ms() - ce::device::kUnixEpochMs;
+  int64_t seconds = ms / 1000, rest = ms % 1000;
+  if (rest < 0) seconds -= 1, rest += 1000;
+  return timespec{time_t(seconds), long(rest * 1000000)};
+}
+
+void stamp_written(int fd, bool created) {
+  struct timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = device_now();
+  ::futimens(fd, times);
+  if (created) store_creation_time(fd, "", filetime_of(times[1]));
 }
 
 }  // namespace ce::files

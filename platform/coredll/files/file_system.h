@@ -43,6 +43,13 @@ using ce::device::store_attributes;
 using ce::device::store_creation_time;
 using ce::device::timespec_of;
 
+// The device's wall-clock time as the host keeps file times, so that files are stamped by the
+// device's clock (a virtual clock stamps them as it is advanced, a set time as set).
+struct timespec device_now();
+// Stamps the last write of the open file `fd` with the device's time; a new file (`created`)
+// gets it as its creation time too. What the host cannot keep is left as the host stamped it.
+void stamp_written(int fd, bool created = false);
+
 // Records an open in the device's table of open files: its id, or 0 with
 // ERROR_SHARING_VIOLATION set.
 uint64_t share(const struct stat& st, DWORD access, DWORD share_mode);

@@ -53,6 +53,7 @@ extern "C" BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOf
     }
     done += DWORD(n);
   }
+  if (done) ce::files::stamp_written(f->fd());
   if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
   return TRUE;
 }
@@ -119,6 +120,7 @@ extern "C" BOOL WINAPI SetEndOfFile(HANDLE hFile) {
   if (!f->can_write()) return fail(ERROR_ACCESS_DENIED);
   off_t at = ::lseek(f->fd(), 0, SEEK_CUR);
   if (at < 0 || ::ftruncate(f->fd(), at) != 0) return fail(ce::files::error_of_errno(errno));
+  ce::files::stamp_written(f->fd());
   return TRUE;
 }
 

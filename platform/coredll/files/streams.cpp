@@ -14,6 +14,30 @@
 #include "coredll/nls/code_pages.h"
 
 namespace ce::files {
+
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_PARAMETER:
+      return EINVAL;
+    case ERROR_DISK_FULL:
+      return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    default:
+      return EIO;
+  }
+}
+
 namespace {
 
 struct Mode {
@@ -39,29 +63,6 @@ bool parse_mode(std::u16string_view text, Mode& m) {
     else return false;
   }
   return true;
-}
-
-int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_INVALID_NAME:
-    case ERROR_INVALID_PARAMETER:
-      return EINVAL;
-    case ERROR_DISK_FULL:
-      return ENOSPC;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return EMFILE;
-    default:
-      return EIO;
-  }
 }
 
 // A text stream is unbuffered in the C library, which then asks for each character it takes
@@ -249,23 +250,23 @@ bool is_binary_stream(FILE* stream) {
 
 }  // namespace ce::files
 
-namespace {
+namespace ce::files {
 
 // Narrow text of the handset is in the Western code page.
-std::u16string widen(const char* text) {
+std::u16string widen_ansi(const char* text) {
   std::u16string out;
   for (const char* p = text; *p; ++p) out += ce::nls::to_char(ce::nls::CodePage::Western, static_cast<unsigned char>(*p));
   return out;
 }
 
-}  // namespace
+}  // namespace ce::files
 
 extern "C" FILE* ce_fopen(const char* path, const char* mode) {
   if (!path || !mode) {
     errno = EINVAL;
     return nullptr;
   }
-  return ce::files::open_stream(widen(path), widen(mode));
+  return ce::files::open_stream(ce::files::widen_ansi(path), ce::files::widen_ansi(mode));
 }
 
 extern "C" FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {

@@ -5,9 +5,17 @@
 // text in the Western code page, and a binary stream's as 16-bit units.
 #pragma once
 
+#include <windows.h>
 #include <stdio.h>
 
+#include <string>
+
 namespace ce::files {
+
+// The C library's errno for a platform error of the file functions (EIO for one it lacks).
+int errno_of(DWORD error);
+// A narrow path or mode of a handset program, in the Western code page.
+std::u16string widen_ansi(const char* text);
 
 // Whether the stream is one of ours opened in binary mode; false for any other stream.
 bool is_binary_stream(FILE* stream);
@@ -17,4 +25,6 @@ bool is_binary_stream(FILE* stream);
 extern "C" {
 // The handset's fopen, reached from handset modules under the standard name (sdk/stdio.h).
 FILE* ce_fopen(const char* path, const char* mode);
+int ce_remove(const char* path);
+int ce_rename(const char* from, const char* to);
 }

@@ -1,5 +1,9 @@
 // Opening, reading, writing and moving through files; the device's folders; sharing between
 // opens; times; temporary names.
+#include <cstdio>
+#include <tuple>
+
+#include "device/kernel/clock.h"
 #include "device/files/files.h"
 #include "fixture.h"
 
@@ -226,3 +230,55 @@ TEST(PrivateDeviceFiles, WithoutAFolderTheyLiveInATemporaryOneThatGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last write as FindFirstFileW and GetFileTime give it, as a SYSTEMTIME.
+SYSTEMTIME found_write(const wchar_t* path) {
+  WIN32_FIND_DATAW d{};
+  HANDLE find = FindFirstFileW(path, &d);
+  EXPECT_NE(find, INVALID_HANDLE_VALUE);
+  FindClose(find);
+  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  FILETIME w{};
+  EXPECT_TRUE(GetFileTime(h, nullptr, nullptr, &w));
+  CloseHandle(h);
+  EXPECT_EQ(CompareFileTime(&w, &d.ftLastWriteTime), 0);
+  SYSTEMTIME s{};
+  FileTimeToSystemTime(&w, &s);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, WritesAreStampedByTheDeviceClock) {
+  SYSTEMTIME set = {2005, 6, 0, 15, 8, 30, 0, 0};
+  ASSERT_TRUE(SetSystemTime(&set));
+  ASSERT_TRUE(put(L"\\My Documents\\n.txt", "one"));
+  SYSTEMTIME s = found_write(L"\\My Documents\\n.txt");
+  EXPECT_EQ(std::make_tuple(s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute), std::make_tuple(2005, 6, 15, 8, 30));
+
+  // The virtual clock moves the next write's stamp; reading or opening leaves it.
+  ce::device::current().clock().advance(90 * 60 * 1000);
+  EXPECT_EQ(get(L"\\My Documents\\n.txt"), "one");
+  EXPECT_EQ(found_write(L"\\My Documents\\n.txt").wHour, 8);
+  HANDLE h = CreateFileW(L"\\My Documents\\n.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  SetFilePointer(h, 0, nullptr, FILE_END);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "two", 3, &n, nullptr));
+  FILETIME created{};
+  ASSERT_TRUE(GetFileTime(h, &created, nullptr, nullptr));
+  CloseHandle(h);
+  s = found_write(L"\\My Documents\\n.txt");
+  EXPECT_EQ(std::make_tuple(s.wHour, s.wMinute), std::make_tuple(10, 0));
+  FileTimeToSystemTime(&created, &s);  // the creation keeps the first stamp
+  EXPECT_EQ(std::make_tuple(s.wHour, s.wMinute), std::make_tuple(8, 30));
+
+  // A stream's writes and an emptying open stamp the file too.
+  ce::device::current().clock().advance(60 * 1000);
+  FILE* f = _wfopen(L"\\My Documents\\n.txt", L"w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_EQ(found_write(L"\\My Documents\\n.txt").wMinute, 1);
+}

@@ -104,3 +104,42 @@ TEST_F(FilesTest, RefusedStreamsSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilesTest, RemoveAndRenameWorkOnTheDeviceFiles) {
+  ASSERT_TRUE(put(L"\\My Documents\\a.txt", "a"));
+  ASSERT_TRUE(CreateDirectoryW(L"\\Temp\\empty", nullptr));
+  EXPECT_EQ(ce_rename("\\my documents\\A.TXT", "/My Documents/b.txt"), 0);
+  EXPECT_EQ(get(L"\\My Documents\\b.txt"), "a");
+  EXPECT_EQ(_wrename(L"\\My Documents\\b.txt", L"\\Temp\\c.txt"), 0);
+  EXPECT_EQ(_wremove(L"\\Temp\\c.txt"), 0);
+  EXPECT_EQ(ce_remove("\\Temp\\empty"), 0);  // an empty folder goes as a file does
+  EXPECT_EQ(GetFileAttributesW(L"\\Temp\\empty"), INVALID_FILE_ATTRIBUTES);
+
+  ASSERT_TRUE(put(L"\\kept.txt", "k"));
+  ASSERT_TRUE(put(L"\\other.txt", "o"));
+  struct Refused {
+    const char* what;
+    int (*call)();
+    int error;
+  };
+  const Refused cases[] = {
+      {"remove a missing file", [] { return ce_remove("\\none.txt"); }, ENOENT},
+      {"remove from a missing folder", [] { return ce_remove("\\no\\x.txt"); }, ENOENT},
+      {"rename a missing file", [] { return ce_rename("\\none.txt", "\\y.txt"); }, ENOENT},
+      {"rename onto a file", [] { return ce_rename("\\kept.txt", "\\other.txt"); }, EEXIST},
+      {"rename to a bad name", [] { return ce_rename("\\kept.txt", "\\a<b.txt"); }, EINVAL},
+      {"no path", [] { return _wremove(nullptr); }, EINVAL},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.what);
+    errno = 0;
+    EXPECT_EQ(c.call(), -1);
+    EXPECT_EQ(errno, c.error);
+  }
+  EXPECT_EQ(get(L"\\kept.txt"), "k");
+  EXPECT_EQ(get(L"\\other.txt"), "o");
+}
+
+}  // namespace
