@@ -14,7 +14,8 @@
 find_program(CE_LLVM_RC NAMES llvm-rc-14 llvm-rc REQUIRED)
 
 # Every handset module links the runtime libraries that exist in this build.
-set(CE_RUNTIME_LIBS coredll $<TARGET_NAME_IF_EXISTS:commctrl> $<TARGET_NAME_IF_EXISTS:aygshell>)
+set(CE_RUNTIME_LIBS coredll $<TARGET_NAME_IF_EXISTS:commctrl> $<TARGET_NAME_IF_EXISTS:aygshell>
+    $<TARGET_NAME_IF_EXISTS:commdlg>)
 
 function(ce_embed_resources target rc)
   cmake_parse_arguments(ARG "" "" "FLAGS" ${ARGN})
