@@ -1,6 +1,7 @@
 #include "commdlg/folder_listing.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include "base/ascii.h"
 
@@ -33,8 +34,10 @@ std::vector<std::wstring> entries(const std::wstring& folder, bool directories) 
 }  // namespace
 
 std::vector<Folder> list_folders() {
-  std::vector<Folder> out{{L"My Documents", kDocumentsFolder}};
-  for (auto& name : entries(kDocumentsFolder, true)) out.push_back({name, std::wstring(kDocumentsFolder) + L"\\" + name});
+  wchar_t documents[MAX_PATH] = L"\\My Documents";
+  SHGetSpecialFolderPath(nullptr, documents, CSIDL_PERSONAL, TRUE);
+  std::vector<Folder> out{{L"My Documents", documents}};
+  for (auto& name : entries(documents, true)) out.push_back({name, std::wstring(documents) + L"\\" + name});
   return out;
 }
 

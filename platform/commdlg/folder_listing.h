@@ -9,8 +9,6 @@
 
 namespace ce::commdlg {
 
-inline constexpr wchar_t kDocumentsFolder[] = L"\\My Documents";
-
 struct Folder {
   std::wstring label;  // "My Documents", or the subfolder's name
   std::wstring path;   // full device path, no trailing backslash
@@ -21,7 +19,8 @@ struct ListedFile {
   size_t folder = 0;  // index into the folders listed
 };
 
-// The documents folder first, then its subfolders sorted by name (no case).
+// The documents folder (the shell's CSIDL_PERSONAL, made when missing) first, then its
+// subfolders sorted by name (no case).
 std::vector<Folder> list_folders();
 
 // The files matching `type` in folders[only] or, when `only` is npos, in every folder; sorted by
