@@ -7,16 +7,16 @@
 namespace ce::commdlg {
 namespace {
 
-void copy_out(wchar_t* to, std::wstring_view s) {
+void copy_out(wchar_t* to, std::u16string_view s) {
   std::copy(s.begin(), s.end(), to);
-  to[s.size()] = L'\0';
+  to[s.size()] = u'\0';
 }
 
 }  // namespace
 
-DWORD write_choice(OPENFILENAMEW& ofn, std::wstring_view path, size_t type) {
+DWORD write_choice(OPENFILENAMEW& ofn, std::u16string_view path, size_t type) {
   PathOffsets at = path_offsets(path);
-  std::wstring_view name = path.substr(at.name);
+  std::u16string_view name = path.substr(at.name);
   if (ofn.nMaxFile < path.size() + 1) {
     if (ofn.nMaxFile >= 1) ofn.lpstrFile[0] = wchar_t(path.size() + 1);
     return FNERR_BUFFERTOOSMALL;

@@ -1,4 +1,5 @@
 #include "commdlg/file_dialog.h"
+#include "commdlg/wide.h"
 
 #include <aygshell.h>
 
@@ -30,24 +31,24 @@ const wchar_t* title_of(const FileDialog& d) {
   return d.save ? L"Save As" : L"Open";
 }
 
-std::wstring text_of(HWND h) {
+std::u16string text_of(HWND h) {
   int n = GetWindowTextLengthW(h);
-  std::wstring s(size_t(n > 0 ? n : 0) + 1, L'\0');
-  n = GetWindowTextW(h, s.data(), int(s.size()));
+  std::u16string s(size_t(n > 0 ? n : 0) + 1, u'\0');
+  n = GetWindowTextW(h, reinterpret_cast<wchar_t*>(s.data()), int(s.size()));
   s.resize(size_t(n > 0 ? n : 0));
   return s;
 }
 
-std::wstring trimmed(std::wstring s) {
-  size_t a = s.find_first_not_of(L' '), b = s.find_last_not_of(L' ');
-  return a == std::wstring::npos ? std::wstring() : s.substr(a, b - a + 1);
+std::u16string trimmed(std::u16string s) {
+  size_t a = s.find_first_not_of(u' '), b = s.find_last_not_of(u' ');
+  return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
 }
 
 LRESULT send(HWND dlg, int id, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return SendDlgItemMessageW(dlg, id, msg, wp, lp); }
 
 size_t selected_folder(HWND dlg) {
   LRESULT i = send(dlg, kFolderBox, CB_GETCURSEL);
-  return i <= 0 ? std::wstring::npos : size_t(i - 1);
+  return i <= 0 ? std::u16string::npos : size_t(i - 1);
 }
 
 size_t selected_type(HWND dlg) {
@@ -100,9 +101,9 @@ void fill_list(HWND dlg, FileDialog& d) {
   d.files = list_files(d.folders, only, d.types[selected_type(dlg)]);
   send(dlg, kFileList, LB_RESETCONTENT);
   for (size_t i = 0; i < d.files.size(); ++i) {
-    std::wstring row = d.files[i].name;
-    if (only == std::wstring::npos) row += L" (" + d.folders[d.files[i].folder].label + L")";
-    LRESULT at = send(dlg, kFileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+    std::u16string row = d.files[i].name;
+    if (only == std::u16string::npos) row += u" (" + d.folders[d.files[i].folder].label + u")";
+    LRESULT at = send(dlg, kFileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(row)));
     send(dlg, kFileList, LB_SETITEMDATA, WPARAM(at), LPARAM(i));
   }
 }
@@ -122,67 +123,67 @@ void init(HWND dlg, FileDialog& d) {
   lay_out(dlg);
   if (d.folders.empty()) d.folders = list_folders();
   send(dlg, kFolderBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllFolders));
-  for (auto& f : d.folders) send(dlg, kFolderBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.label.c_str()));
-  send(dlg, kFolderBox, CB_SETCURSEL, d.start_folder == std::wstring::npos ? 0 : d.start_folder + 1);
-  for (auto& t : d.types) send(dlg, kTypeBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.description.c_str()));
+  for (auto& f : d.folders) send(dlg, kFolderBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(f.label)));
+  send(dlg, kFolderBox, CB_SETCURSEL, d.start_folder == std::u16string::npos ? 0 : d.start_folder + 1);
+  for (auto& t : d.types) send(dlg, kTypeBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(t.description)));
   send(dlg, kTypeBox, CB_SETCURSEL, start_type(d.ofn->nFilterIndex, d.types.size()));
   fill_list(dlg, d);
-  if (d.save) SetDlgItemTextW(dlg, kNameBox, d.start_name.c_str());
+  if (d.save) SetDlgItemTextW(dlg, kNameBox, wide(d.start_name));
   SetFocus(GetDlgItem(dlg, d.save ? kNameBox : kFileList));
 }
 
-bool say(HWND dlg, const FileDialog& d, const std::wstring& text, UINT type = MB_OK | MB_ICONEXCLAMATION) {
-  return MessageBoxW(dlg, text.c_str(), title_of(d), type) == IDYES;
+bool say(HWND dlg, const FileDialog& d, const std::u16string& message, UINT type = MB_OK | MB_ICONEXCLAMATION) {
+  return MessageBoxW(dlg, wide(message), title_of(d), type) == IDYES;
 }
 
-bool is_folder(const std::wstring& path) {
-  DWORD a = GetFileAttributesW(path.c_str());
+bool is_folder(const std::u16string& path) {
+  DWORD a = GetFileAttributesW(wide(path));
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The path an "ok" chooses, or empty when the dialog stays (the reason told in a message box).
-std::wstring choose_to_open(HWND dlg, FileDialog& d) {
+std::u16string choose_to_open(HWND dlg, FileDialog& d) {
   const ListedFile* f = selected_file(dlg, d);
   if (!f) {
-    say(dlg, d, L"Select a file to open.");
+    say(dlg, d, u"Select a file to open.");
     return {};
   }
-  std::wstring path = full_path(d.folders[f->folder], f->name);
-  DWORD a = GetFileAttributesW(path.c_str());
+  std::u16string path = full_path(d.folders[f->folder], f->name);
+  DWORD a = GetFileAttributesW(wide(path));
   if ((d.ofn->Flags & OFN_FILEMUSTEXIST) && (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY))) {
-    say(dlg, d, f->name + L" was not found.");
+    say(dlg, d, f->name + u" was not found.");
     fill_list(dlg, d);
     return {};
   }
   return path;
 }
 
-std::wstring choose_to_save(HWND dlg, FileDialog& d) {
-  std::wstring typed = trimmed(text_of(GetDlgItem(dlg, kNameBox)));
-  std::wstring problem = name_problem(typed);
+std::u16string choose_to_save(HWND dlg, FileDialog& d) {
+  std::u16string typed = trimmed(text_of(GetDlgItem(dlg, kNameBox)));
+  std::u16string problem = name_problem(typed);
   if (!problem.empty()) {
     say(dlg, d, problem);
     SetFocus(GetDlgItem(dlg, kNameBox));
     return {};
   }
-  std::wstring name = with_default_extension(typed, d.ofn->lpstrDefExt);
+  std::u16string name = with_default_extension(typed, d.ofn->lpstrDefExt);
   // The folder of the listed file the name is, else the chosen folder, else the documents.
   size_t folder = selected_folder(dlg);
-  if (const ListedFile* f = selected_file(dlg, d); f && _wcsicmp(f->name.c_str(), name.c_str()) == 0) folder = f->folder;
-  if (folder == std::wstring::npos) folder = 0;
+  if (const ListedFile* f = selected_file(dlg, d); f && _wcsicmp(wide(f->name), wide(name)) == 0) folder = f->folder;
+  if (folder == std::u16string::npos) folder = 0;
   const Folder& where = d.folders[folder];
   if ((d.ofn->Flags & OFN_PATHMUSTEXIST) && !is_folder(where.path)) {
-    say(dlg, d, L"The folder " + where.label + L" does not exist.");
+    say(dlg, d, u"The folder " + where.label + u" does not exist.");
     return {};
   }
-  std::wstring path = full_path(where, name);
-  DWORD a = GetFileAttributesW(path.c_str());
+  std::u16string path = full_path(where, name);
+  DWORD a = GetFileAttributesW(wide(path));
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) {
-    say(dlg, d, name + L" is a folder.");
+    say(dlg, d, name + u" is a folder.");
     return {};
   }
   if (a != INVALID_FILE_ATTRIBUTES && (d.ofn->Flags & OFN_OVERWRITEPROMPT) &&
-      !say(dlg, d, name + L" already exists. Replace it?", MB_YESNO | MB_ICONQUESTION))
+      !say(dlg, d, name + u" already exists. Replace it?", MB_YESNO | MB_ICONQUESTION))
     return {};
   return path;
 }
@@ -190,7 +191,7 @@ std::wstring choose_to_save(HWND dlg, FileDialog& d) {
 void command(HWND dlg, FileDialog& d, int id, int code) {
   switch (id) {
     case IDOK: {
-      std::wstring path = d.save ? choose_to_save(dlg, d) : choose_to_open(dlg, d);
+      std::u16string path = d.save ? choose_to_save(dlg, d) : choose_to_open(dlg, d);
       if (path.empty()) return;
       d.chosen_path = path;
       d.chosen_type = selected_type(dlg);
@@ -206,7 +207,7 @@ void command(HWND dlg, FileDialog& d, int id, int code) {
       return;
     case kFileList:
       if (code == LBN_SELCHANGE && d.save)
-        if (const ListedFile* f = selected_file(dlg, d)) SetDlgItemTextW(dlg, kNameBox, f->name.c_str());
+        if (const ListedFile* f = selected_file(dlg, d)) SetDlgItemTextW(dlg, kNameBox, wide(f->name));
       if (code == LBN_DBLCLK) command(dlg, d, IDOK, BN_CLICKED);
       return;
   }

@@ -20,14 +20,14 @@ struct FileDialog {
   const OPENFILENAMEW* ofn = nullptr;
   std::vector<FileType> types;
   // Filled by the dialog when it ends with IDOK.
-  std::wstring chosen_path;
+  std::u16string chosen_path;
   size_t chosen_type = 0;
 
   // The dialog's working state.
   std::vector<Folder> folders;
   std::vector<ListedFile> files;
-  size_t start_folder = std::wstring::npos;  // npos: all folders
-  std::wstring start_name;
+  size_t start_folder = std::u16string::npos;  // npos: all folders
+  std::u16string start_name;
 };
 
 // Runs the dialog modally over `owner`: IDOK with chosen_path set, IDCANCEL, or -1 when the

@@ -10,19 +10,19 @@
 namespace ce::commdlg {
 
 struct FileType {
-  std::wstring description;
-  std::vector<std::wstring> patterns;  // each "*.txt", "a?c.*" ...; never empty
+  std::u16string description;
+  std::vector<std::u16string> patterns;  // each "*.txt", "a?c.*" ...; never empty
 };
 
 // The pairs of a double-NUL-terminated filter. A null filter gives one "All files" type. A
 // description without patterns, or patterns that are blank, is refused: nullopt, with what and
 // where in *error.
-std::optional<std::vector<FileType>> parse_filter(const wchar_t* filter, std::wstring* error);
+std::optional<std::vector<FileType>> parse_filter(const wchar_t* filter, std::u16string* error);
 
 // `*` any run of characters, `?` any one; letters compared without case. "*.*" matches every
 // name, with an extension or without.
-bool matches_pattern(std::wstring_view name, std::wstring_view pattern);
-bool matches_type(std::wstring_view name, const FileType& type);
+bool matches_pattern(std::u16string_view name, std::u16string_view pattern);
+bool matches_type(std::u16string_view name, const FileType& type);
 
 // The 0-based type a 1-based nFilterIndex picks: 0 (the custom filter) and out-of-range
 // indexes fall back to the first.

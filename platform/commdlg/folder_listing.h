@@ -10,12 +10,12 @@
 namespace ce::commdlg {
 
 struct Folder {
-  std::wstring label;  // "My Documents", or the subfolder's name
-  std::wstring path;   // full device path, no trailing backslash
+  std::u16string label;  // "My Documents", or the subfolder's name
+  std::u16string path;   // full device path, no trailing backslash
 };
 
 struct ListedFile {
-  std::wstring name;
+  std::u16string name;
   size_t folder = 0;  // index into the folders listed
 };
 
@@ -28,8 +28,8 @@ std::vector<Folder> list_folders();
 std::vector<ListedFile> list_files(const std::vector<Folder>& folders, size_t only, const FileType& type);
 
 // The index of the folder whose path is `path` (no case, a trailing backslash ignored), or npos.
-size_t find_folder(const std::vector<Folder>& folders, std::wstring_view path);
+size_t find_folder(const std::vector<Folder>& folders, std::u16string_view path);
 
-std::wstring full_path(const Folder& folder, std::wstring_view name);
+std::u16string full_path(const Folder& folder, std::u16string_view name);
 
 }  // namespace ce::commdlg

@@ -10,6 +10,7 @@
 #include "coredll/gwes/tests/support.h"
 #include "commdlg/file_dialog.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@ using ce::commdlg::kFolderBox;
 using ce::commdlg::kNameBox;
 using ce::commdlg::kTypeBox;
 
-std::string u8(std::wstring_view s) { return ce::to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(s.data()), s.size())); }
+std::string u8(const wchar_t* s) { return ce::to_utf8(ce::view16(s)); }
 
 // The steps still to run, each given the active window (the dialog, or a message box over it).
 std::deque<std::function<void(HWND)>> g_steps;
@@ -73,6 +74,12 @@ std::string box_text(HWND box) {
   HWND c = GetWindow(box, GW_CHILD);
   while (c && GetDlgCtrlID(c) != 0xFFFF && GetDlgCtrlID(c) != -1) c = GetWindow(c, GW_HWNDNEXT);
   return c ? text_of(c) : std::string();
+}
+
+// Fills a WCHAR buffer (the C library's wcscpy is the host's 32-bit one).
+void put(wchar_t* to, std::u16string_view s) {
+  std::copy(s.begin(), s.end(), to);
+  to[s.size()] = 0;
 }
 
 void make_file(const wchar_t* path) {
@@ -157,7 +164,7 @@ TEST_F(FileDialogTest, OpenListsEveryFolderAndFollowsTheChoices) {
 
 TEST_F(FileDialogTest, InitialDirAndNameAreWhereTheDialogStarts) {
   ofn_.lpstrInitialDir = L"\\my documents\\WORK\\";
-  wcscpy(file_, L"draft");
+  put(file_, u"draft");
   ofn_.lpstrDefExt = L"txt";
   ofn_.lpstrTitle = L"Keep note";
   BOOL ok = run(true, {
@@ -218,7 +225,7 @@ TEST_F(FileDialogTest, CancelAndBadRequestsReturnFalseWithTheirCode) {
       {"struct size", [](OPENFILENAMEW& o) { o.lStructSize = 12; }, CDERR_STRUCTSIZE},
       {"no buffer", [](OPENFILENAMEW& o) { o.lpstrFile = nullptr; }, CDERR_INITIALIZATION},
       {"bad filter", [](OPENFILENAMEW& o) { o.lpstrFilter = L"Text\0\0"; }, CDERR_INITIALIZATION},
-      {"bad start name", [](OPENFILENAMEW& o) { wcscpy(o.lpstrFile, L"a*b"); }, FNERR_INVALIDFILENAME},
+      {"bad start name", [](OPENFILENAMEW& o) { put(o.lpstrFile, u"a*b"); }, FNERR_INVALIDFILENAME},
   };
   for (auto& c : cases) {
     OPENFILENAMEW saved = ofn_;
