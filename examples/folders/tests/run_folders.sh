@@ -9,16 +9,8 @@ ce_cxx="$1" bin="$2" src="$3" work="$4"
 rm -rf "$work" && mkdir -p "$work"
 "$ce_cxx" -Wall -Wextra -Werror "$src/folders.c" --rc "$src/folders.rc" -o "$work/folders"
 
-dev="$work/device"
-"$bin/ceemu" --device "$dev" --headless --clock virtual --shell none >"$work/ceemu.out" 2>&1 &
-emu=$!
-stop() { kill "$emu" 2>/dev/null || true; wait "$emu" 2>/dev/null || true; }
-trap stop EXIT
-cectl() { "$bin/cectl" --device "$dev" "$@"; }
-for _ in $(seq 1000); do cectl status >/dev/null 2>&1 && break; sleep 0.01; done
-fail() { echo "$1"; cectl windows; cectl log; exit 1; }
+. "$(dirname "$0")/../../handset_session.sh"
 said() { cectl log | grep 'folders: ' | tail -1 | sed 's/^[0-9]* folders: //'; }
-settle() { cectl time advance 0 >/dev/null; }
 # A value from the window tree: a Python expression over `w`, the first window of the class.
 tree() {
   cectl --json windows | python3 -c '

@@ -11,15 +11,7 @@ ce_cxx="$1" bin="$2" src="$3" work="$4"
 rm -rf "$work" && mkdir -p "$work"
 "$ce_cxx" -Wall -Wextra -Werror "$src/notes.c" --rc "$src/notes.rc" -o "$work/notes"
 
-dev="$work/device"
-"$bin/ceemu" --device "$dev" --headless --clock virtual --shell none >"$work/ceemu.out" 2>&1 &
-emu=$!
-stop() { kill "$emu" 2>/dev/null || true; wait "$emu" 2>/dev/null || true; }
-trap stop EXIT
-cectl() { "$bin/cectl" --device "$dev" "$@"; }
-for _ in $(seq 1000); do cectl status >/dev/null 2>&1 && break; sleep 0.01; done
-fail() { echo "$1"; cectl windows; cectl log; exit 1; }
-settle() { cectl time advance 0 >/dev/null; }
+. "$(dirname "$0")/../../handset_session.sh"
 said() { cectl log | grep 'notes: ' | tail -1 | sed 's/^[0-9]* notes: //'; }
 # A value of the first window that passes `test`: Python expressions over `w`.
 field() {
